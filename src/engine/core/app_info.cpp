@@ -1,0 +1,142 @@
+#include "engine/core/app_info.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+
+#ifndef PONDHOP_VERSION
+#define PONDHOP_VERSION "0.0.0"
+#endif
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+fs::path DefaultDataDir() {
+    if (auto xdg = Env("XDG_DATA_HOME"); !xdg.empty()) {
+        return fs::path(xdg) / "pondhop";
+    }
+    if (auto home = Env("HOME"); !home.empty()) {
+        return fs::path(home) / ".local" / "share" / "pondhop";
+    }
+    return fs::current_path() / "pondhop-data";
+}
+
+std::string Trim(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ' || s.back() == '\r')) {
+        s.pop_back();
+    }
+    return s;
+}
+
+std::string DeviceModel() {
+    for (const char* file :
+         {"/sys/devices/virtual/dmi/id/product_name", "/sys/firmware/devicetree/base/model"}) {
+        if (auto text = ReadFile(file)) {
+            std::string model = Trim(*text);
+            std::erase(model, '\0');
+            if (!model.empty()) {
+                return model;
+            }
+        }
+    }
+    return "Linux PC";
+}
+
+std::string NewDeviceId() {
+    std::random_device rd;
+    std::uniform_int_distribution<int> hex(0, 15);
+    std::string id;
+    const char* digits = "0123456789abcdef";
+    for (int i = 0; i < 32; ++i) {
+        if (i == 8 || i == 12 || i == 16 || i == 20) {
+            id += '-';
+        }
+        id += digits[hex(rd)];
+    }
+    return id;
+}
+
+std::string DeviceId(const fs::path& dataDir) {
+    fs::path file = dataDir / "device-id";
+    if (auto text = ReadFile(file)) {
+        std::string id = Trim(*text);
+        if (!id.empty()) {
+            return id;
+        }
+    }
+    std::string id = NewDeviceId();
+    std::string error;
+    if (!WriteFileAtomic(file, id + "\n", &error)) {
+        Debug::LogWarning("device identifier not kept: " + error);
+    }
+    return id;
+}
+
+std::vector<std::string> SystemLocales() {
+    std::vector<std::string> tags;
+    auto add = [&](std::string locale) {
+        std::string tag = LocaleToTag(std::move(locale));
+        if (!tag.empty() && std::find(tags.begin(), tags.end(), tag) == tags.end()) {
+            tags.push_back(tag);
+        }
+    };
+    // LANGUAGE is a preference list; the others name one locale.
+    std::stringstream list(Env("LANGUAGE"));
+    for (std::string item; std::getline(list, item, ':');) {
+        add(item);
+    }
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (auto value = Env(name); !value.empty()) {
+            add(value);
+            break;
+        }
+    }
+    if (tags.empty()) {
+        tags.push_back("en");
+    }
+    return tags;
+}
+
+}  // namespace
+
+std::string LocaleToTag(std::string locale) {
+    // language[_territory][.codeset][@modifier]
+    if (auto at = locale.find('@'); at != std::string::npos) {
+        locale.resize(at);
+    }
+    if (auto dot = locale.find('.'); dot != std::string::npos) {
+        locale.resize(dot);
+    }
+    if (locale == "C" || locale == "POSIX") {
+        return "";
+    }
+    std::replace(locale.begin(), locale.end(), '_', '-');
+    return locale;
+}
+
+AppInfo AppInfo::Detect(fs::path assetsDir, fs::path dataDir, const std::string& lang) {
+    AppInfo info;
+    info.assetsDir = std::move(assetsDir);
+    info.persistentDataDir = dataDir.empty() ? DefaultDataDir() : std::move(dataDir);
+    std::error_code ec;
+    fs::create_directories(info.persistentDataDir, ec);
+    info.version = PONDHOP_VERSION;
+    info.deviceModel = DeviceModel();
+    info.deviceId = DeviceId(info.persistentDataDir);
+    info.preferredLocales = lang.empty() ? SystemLocales() : std::vector<std::string>{lang};
+    return info;
+}
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/content_error.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+void from_json(const Json& j, Vec2& v);
+void from_json(const Json& j, Vec3& v);
+void from_json(const Json& j, Color& c);
+
+// Objects made by one instantiation, by their position in the content tree (parents first).
+// Object references in content are resolved through it.
+struct BuildObjects {
+    const std::vector<GameObject*>& created;
+    int scopeBase;  // where the file (or prefab) the reference was written in begins
+    GameObject* At(int offset) const {
+        auto i = static_cast<std::size_t>(scopeBase + offset);
+        return i < created.size() ? created[i] : nullptr;
+    }
+};
+
+// What a field needs while content is compiled: finding objects by path within the
+// file that is being read, and loading assets.
+struct FieldContext {
+    // Offset of the object at `path` from the file's root, or -1.
+    std::function<int(std::string_view path)> resolvePath;
+    std::function<std::shared_ptr<Asset>(std::string_view path)> loadAsset;
+};
+
+// Converts a content value into a field's type once, when content is read, and sets it on
+// each instance. Plain values use the JSON conversions; references to objects are paths
+// within the file; assets are resource paths.
+template <class V>
+struct FieldCodec {
+    static std::function<void(V&, const BuildObjects&)> Compile(const Json& j, FieldContext&) {
+        V value = j.get<V>();
+        return [value](V& dst, const BuildObjects&) { dst = value; };
+    }
+};
+
+namespace detail {
+template <class T>
+T* Resolve(GameObject* o) {
+    if (!o) {
+        return nullptr;
+    }
+    if constexpr (std::is_same_v<T, GameObject>) {
+        return o;
+    } else {
+        return o->GetComponent<T>();
+    }
+}
+inline int PathOffset(const Json& j, FieldContext& ctx) {
+    auto path = j.get<std::string>();
+    int offset = ctx.resolvePath(path);
+    if (offset < 0) {
+        throw ContentError("no object at path \"" + path + "\"");
+    }
+    return offset;
+}
+}  // namespace detail
+
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static std::function<void(Ref<T>&, const BuildObjects&)> Compile(const Json& j,
+                                                                     FieldContext& ctx) {
+        if (j.is_null()) {
+            return [](Ref<T>& dst, const BuildObjects&) { dst.reset(); };
+        }
+        int offset = detail::PathOffset(j, ctx);
+        return [offset](Ref<T>& dst, const BuildObjects& objects) {
+            dst = detail::Resolve<T>(objects.At(offset));
+        };
+    }
+};
+
+template <class T>
+struct FieldCodec<std::vector<Ref<T>>> {
+    static std::function<void(std::vector<Ref<T>>&, const BuildObjects&)> Compile(
+        const Json& j, FieldContext& ctx) {
+        std::vector<int> offsets;
+        for (const auto& item : j) {
+            offsets.push_back(detail::PathOffset(item, ctx));
+        }
+        return [offsets](std::vector<Ref<T>>& dst, const BuildObjects& objects) {
+            dst.clear();
+            for (int offset : offsets) {
+                dst.emplace_back(detail::Resolve<T>(objects.At(offset)));
+            }
+        };
+    }
+};
+
+template <class A>
+requires std::is_base_of_v<Asset, A>
+struct FieldCodec<std::shared_ptr<A>> {
+    static std::function<void(std::shared_ptr<A>&, const BuildObjects&)> Compile(
+        const Json& j, FieldContext& ctx) {
+        std::shared_ptr<A> asset;
+        if (!j.is_null()) {
+            auto path = j.get<std::string>();
+            asset = std::dynamic_pointer_cast<A>(ctx.loadAsset(path));
+            if (!asset) {
+                throw ContentError("no such resource: \"" + path + "\"");
+            }
+        }
+        return [asset](std::shared_ptr<A>& dst, const BuildObjects&) { dst = asset; };
+    }
+};
+
+using FieldSetter = std::function<void(Component&, const BuildObjects&)>;
+
+// The content fields of a component type, by name.
+class FieldTable {
+  public:
+    struct Field {
+        std::string name;
+        std::function<FieldSetter(const Json&, FieldContext&)> compile;
+    };
+
+    // A data member of the component or of one of its bases.
+    template <class C, class V>
+    requires std::is_base_of_v<Component, C> FieldTable& Add(std::string name, V C::*member) {
+        fields_.push_back({std::move(name), [member](const Json& j, FieldContext& ctx) {
+                               auto set = FieldCodec<V>::Compile(j, ctx);
+                               return FieldSetter(
+                                   [member, set](Component& c, const BuildObjects& objects) {
+                                       set(static_cast<C&>(c).*member, objects);
+                                   });
+                           }});
+        return *this;
+    }
+
+    // A value handed to a setter, for fields whose change must take effect at once.
+    template <class C, class V>
+    requires std::is_base_of_v<Component, C> FieldTable& Add(std::string name,
+                                                             void (C::*setter)(V)) {
+        using Value = std::remove_cvref_t<V>;
+        fields_.push_back({std::move(name), [setter](const Json& j, FieldContext& ctx) {
+                               auto set = FieldCodec<Value>::Compile(j, ctx);
+                               return FieldSetter(
+                                   [setter, set](Component& c, const BuildObjects& objects) {
+                                       Value value{};
+                                       set(value, objects);
+                                       (static_cast<C&>(c).*setter)(std::move(value));
+                                   });
+                           }});
+        return *this;
+    }
+
+    const Field* Find(std::string_view name) const {
+        for (const auto& f : fields_) {
+            if (f.name == name) {
+                return &f;
+            }
+        }
+        return nullptr;
+    }
+    const std::vector<Field>& fields() const { return fields_; }
+
+  private:
+    std::vector<Field> fields_;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+// The debug log. Thread-safe: the network and SDK threads log too.
+// Sinks receive every line; the console and the --log file are sinks.
+class Debug {
+  public:
+    static void Log(std::string_view text) { Write(LogLevel::Info, text); }
+    static void LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
+    static void LogError(std::string_view text) { Write(LogLevel::Error, text); }
+    static void Write(LogLevel level, std::string_view text);
+
+    using Sink = std::function<void(const LogLine&)>;
+    static int AddSink(Sink sink);
+    static void RemoveSink(int id);
+
+    // The console sink is on unless switched off (tests keep their output quiet).
+    static void SetConsoleEnabled(bool enabled);
+};
+
+// Collects the log lines written during its lifetime, for tests and checks.
+class LogCapture {
+  public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<LogLine> Lines() const;
+    std::vector<std::string> Texts() const;
+    bool Contains(std::string_view fragment) const;
+    std::size_t Count(std::string_view exactText) const;
+    void Clear();
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<LogLine> lines_;
+    int sink_ = 0;
+};
+
+// Appends every line to a file for the lifetime of the object (--log FILE).
+class LogFile {
+  public:
+    explicit LogFile(const std::string& path);
+    ~LogFile();
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+    bool IsOpen() const { return sink_ != 0; }
+
+  private:
+    int sink_ = 0;
+};
+
+}  // namespace engine
