@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "frame/base_manager.h"
 #include "frame/mono_mgr.h"
 

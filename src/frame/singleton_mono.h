@@ -15,7 +15,7 @@ class SingletonMono : public engine::Component {
             instance = engine::FindObjectOfType<T>();
         }
         if (!instance) {
-            auto& object = engine::CreateGameObject(engine::ClassName<T>());
+            engine::GameObject& object = engine::CreateGameObject(engine::ClassName<T>());
             instance = &object.GetOrAddComponent<T>();
         }
         return *instance;
@@ -55,7 +55,7 @@ class SingletonAutoMono : public engine::Component {
   public:
     static T& GetInstance() {
         if (!instance) {
-            auto& object = engine::CreateGameObject(engine::ClassName<T>());
+            engine::GameObject& object = engine::CreateGameObject(engine::ClassName<T>());
             engine::DontDestroyOnLoad(object);
             instance = &object.AddComponent<T>();
         }

@@ -70,6 +70,8 @@ class ResourceStore {
     std::shared_ptr<Asset> LoadChecked(std::string_view path);
 
     const std::filesystem::path& root() const { return root_; }
+    // Reads the folder again, for files added since (tests and content tools).
+    void Rescan() { Scan(); }
 
   private:
     struct File {

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
@@ -201,55 +202,59 @@ void World::DestroyHooks(GameObject& object) {
 
 void World::FlushDestroyed() {
     bool any = listsDirty_;
+    // Every end-of-life hook runs before anything is freed: a hook may destroy more, and what
+    // it destroys gets its hooks too.
+    std::vector<Component*> components;
+    std::vector<GameObject*> objects;
     while (!doomedObjects_.empty() || !doomedComponents_.empty()) {
         any = true;
-        auto components = std::move(doomedComponents_);
-        auto objects = std::move(doomedObjects_);
-        doomedComponents_.clear();
-        doomedObjects_.clear();
-        // Hooks first, while everything is still alive; they may destroy more.
-        for (Component* c : components) {
+        auto newComponents = std::exchange(doomedComponents_, {});
+        auto newObjects = std::exchange(doomedObjects_, {});
+        for (Component* c : newComponents) {
             ComponentAccess::Destroyed(*c);
         }
-        for (GameObject* o : objects) {
+        for (GameObject* o : newObjects) {
             DestroyHooks(*o);
         }
-        auto doomed = [](const Component* c) { return c->destroyPending_; };
-        std::erase_if(starts_, doomed);
-        std::erase_if(updates_, doomed);
-        std::erase_if(lateUpdates_, doomed);
-        std::erase_if(fixedUpdates_, doomed);
-        for (Component* c : components) {
-            GameObject& owner = *c->gameObject_;
-            if (!owner.destroyPending_) {
-                std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
-            }
-        }
-        for (const auto& o : objects_) {
-            if (!o->destroyPending_) {
-                continue;
-            }
-            Transform& t = o->transform();
-            if (t.parent() && !t.parent()->gameObject().destroyPending_) {
-                t.DetachFromParent();
-            }
-        }
-        for (const auto& o : objects_) {
-            if (o->destroyPending_) {
-                o->transform().parent_ = nullptr;
-                o->transform().children_.clear();
-            }
-        }
-        std::erase_if(objects_, [](const auto& o) { return o->destroyPending_; });
+        components.insert(components.end(), newComponents.begin(), newComponents.end());
+        objects.insert(objects.end(), newObjects.begin(), newObjects.end());
     }
     if (any) {
         listsDirty_ = false;
-        std::erase_if(updates_, [](Component* c) { return !ComponentAccess::HasUpdate(*c); });
-        std::erase_if(lateUpdates_,
-                      [](Component* c) { return !ComponentAccess::HasLateUpdate(*c); });
-        std::erase_if(fixedUpdates_,
-                      [](Component* c) { return !ComponentAccess::HasFixedUpdate(*c); });
+        auto gone = [](const Component* c) { return c->destroyPending_; };
+        std::erase_if(starts_, gone);
+        std::erase_if(updates_, [](Component* c) {
+            return c->destroyPending_ || !ComponentAccess::HasUpdate(*c);
+        });
+        std::erase_if(lateUpdates_, [](Component* c) {
+            return c->destroyPending_ || !ComponentAccess::HasLateUpdate(*c);
+        });
+        std::erase_if(fixedUpdates_, [](Component* c) {
+            return c->destroyPending_ || !ComponentAccess::HasFixedUpdate(*c);
+        });
     }
+    for (Component* c : components) {
+        GameObject& owner = *c->gameObject_;
+        if (!owner.destroyPending_) {
+            std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
+        }
+    }
+    if (objects.empty()) {
+        return;
+    }
+    for (const auto& o : objects_) {
+        Transform& t = o->transform();
+        if (o->destroyPending_ && t.parent() && !t.parent()->gameObject().destroyPending_) {
+            t.DetachFromParent();
+        }
+    }
+    for (const auto& o : objects_) {
+        if (o->destroyPending_) {
+            o->transform().parent_ = nullptr;
+            o->transform().children_.clear();
+        }
+    }
+    std::erase_if(objects_, [](const auto& o) { return o->destroyPending_; });
 }
 
 void World::DestroyAll() {
