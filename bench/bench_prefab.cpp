@@ -4,8 +4,6 @@
 #include <string>
 
 #include "bench_support.h"
-// res_mgr.h uses the log without including it.
-#include "engine/core/log.h"
 #include "frame/res_mgr.h"
 
 namespace {
