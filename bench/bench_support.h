@@ -1,47 +1,16 @@
 #pragma once
 
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "support/sandbox.h"
 
 namespace bench_support {
 
-// A folder under the system temp dir, removed with the object.
-class TempDir {
+// A headless engine on fresh folders, at 60 frames a second, whose log stays out of the
+// benchmark table.
+class BenchEngine : public testing_support::Sandbox {
   public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    void Write(const std::filesystem::path& relative, const std::string& contents) const;
-
-  private:
-    std::filesystem::path path_;
-};
-
-// A quiet headless engine on fresh assets and data folders. Content must be written with
-// Asset() before Start(), because the resource store indexes its folder when it is made.
-class BenchEngine {
-  public:
-    BenchEngine();
-    ~BenchEngine();
-    BenchEngine(const BenchEngine&) = delete;
-    BenchEngine& operator=(const BenchEngine&) = delete;
-
-    void Asset(const std::filesystem::path& relative, const std::string& contents) const {
-        assets_.Write(relative, contents);
-    }
-    engine::Engine& Start();
-    engine::Engine& engine() { return *engine_; }
-
-  private:
-    TempDir assets_;
-    TempDir data_;
-    std::unique_ptr<engine::Engine> engine_;
+    BenchEngine() : Sandbox(1.0 / 60) { engine::Debug::SetConsoleEnabled(false); }
+    engine::Engine& Start() { return engine(); }
 };
 
 }  // namespace bench_support

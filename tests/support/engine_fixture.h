@@ -3,31 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "support/sandbox.h"
 
 namespace testing_support {
 
-// A folder that is removed with the object.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    void Write(const std::filesystem::path& relative, const std::string& contents) const;
-
-  private:
-    std::filesystem::path path_;
-};
-
-// Boots a headless engine on a fresh assets folder and data folder, with a fixed frame time,
-// and captures the log (PONDHOP_TEST_LOG=1 also shows it).
+// Boots a headless engine on fresh assets and data folders, with a fixed frame time, and
+// captures the log (PONDHOP_TEST_LOG=1 also shows it). Set `options` before the first use of
+// engine().
 class EngineFixture : public ::testing::Test {
   protected:
     static constexpr double kDt = 0.02;
@@ -35,27 +21,27 @@ class EngineFixture : public ::testing::Test {
     EngineFixture();
     ~EngineFixture() override;
 
-    void Asset(const std::filesystem::path& relative, const std::string& contents);
-    engine::Engine& engine();
+    void Asset(const std::filesystem::path& relative, const std::string& contents) {
+        sandbox_.Asset(relative, contents);
+    }
+    engine::Engine& engine() { return sandbox_.engine(); }
     engine::World& world() { return engine().world(); }
-    // Ends the engine (as at the end of a run) and starts a new one on the same folders.
-    void Restart();
-    void Shutdown();
+    void Restart() { sandbox_.Restart(); }
+    void Shutdown() { sandbox_.Shutdown(); }
 
     void Step(int frames = 1);
     void StepSeconds(double seconds);
 
-    const std::filesystem::path& assetsDir() const { return assets_.path(); }
-    const std::filesystem::path& dataDir() const { return data_.path(); }
+    const std::filesystem::path& assetsDir() const { return sandbox_.assetsDir(); }
+    const std::filesystem::path& dataDir() const { return sandbox_.dataDir(); }
     engine::LogCapture& log() { return log_; }
 
-    engine::EngineOptions options;
-
   private:
-    TempDir assets_;
-    TempDir data_;
+    Sandbox sandbox_{kDt};
     engine::LogCapture log_;
-    std::unique_ptr<engine::Engine> engine_;
+
+  protected:
+    engine::EngineOptions& options = sandbox_.options;
 };
 
 }  // namespace testing_support

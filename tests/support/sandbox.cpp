@@ -1,0 +1,63 @@
+#include "support/sandbox.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "pondhop-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+void TempDir::Write(const fs::path& relative, const std::string& contents) const {
+    fs::path file = path_ / relative;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << contents;
+}
+
+Sandbox::Sandbox(double frameTime) {
+    fs::create_directories(assets_.path() / "Scenes");
+    fs::create_directories(assets_.path() / "Resources");
+    options.assetsDir = assets_.path();
+    options.dataDir = data_.path();
+    options.headless = true;
+    options.fixedDt = frameTime;
+    options.seed = 1;
+}
+
+Sandbox::~Sandbox() {
+    engine_.reset();
+}
+
+void Sandbox::Asset(const fs::path& relative, const std::string& contents) {
+    assets_.Write(relative, contents);
+    if (engine_) {
+        engine_->resources().Rescan();
+    }
+}
+
+engine::Engine& Sandbox::engine() {
+    if (!engine_) {
+        engine_ = std::make_unique<engine::Engine>(options);
+    }
+    return *engine_;
+}
+
+void Sandbox::Restart() {
+    engine_.reset();
+    engine();
+}
+
+}  // namespace testing_support
