@@ -73,6 +73,9 @@ Engine::~Engine() {
     scenes_.reset();
     world_.reset();
     routines_.reset();
+    // Assets may hold what a module made (textures, sounds); they go first.
+    resources_.reset();
+    services_.reset();
     g_current = previous_;
 }
 

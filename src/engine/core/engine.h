@@ -18,6 +18,8 @@
 #include "engine/core/resources.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/screen.h"
+#include "engine/core/services.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 
@@ -64,6 +66,10 @@ class Engine {
     Input& input() { return input_; }
     Random& random() { return random_; }
     LayerTable& layers() { return layers_; }
+    Screen& screen() { return screen_; }
+    // Modules above the core: rendering, audio and the like. They go last at shutdown, after
+    // the objects and the resources that may hold what they made.
+    Services& services() { return *services_; }
 
     int AddHook(Phase phase, std::function<void()> hook);
     void RemoveHook(int id);
@@ -91,6 +97,8 @@ class Engine {
     Input input_;
     Random random_;
     LayerTable layers_;
+    Screen screen_;
+    std::unique_ptr<Services> services_ = std::make_unique<Services>();
     ComponentRegistry components_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<World> world_;

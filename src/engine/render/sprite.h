@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "engine/core/asset.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Texture;
+
+// An image resource ("Sprites/Frog", an .svg or .png file). SVG images are rasterised at the
+// pixel size they are drawn at, so they stay sharp at every window size; a raster is kept
+// and made again only when that size changes.
+class Sprite : public Asset {
+  public:
+    static constexpr float kPixelsPerUnit = 100;
+
+    // The source's own size in pixels (an SVG's width and height).
+    Vec2 pixelSize() const { return pixelSize_; }
+    // World size at scale 1.
+    Vec2 worldSize() const { return pixelSize_ / kPixelsPerUnit; }
+    // 0 to 1 within the image; (0.5, 0.5) is the centre.
+    Vec2 pivot() const { return pivot_; }
+
+    // The image at `width` by `height` pixels, or null when it cannot be drawn.
+    std::shared_ptr<Texture> Raster(int width, int height);
+    // How many times this sprite has been rasterised (for tests and benchmarks).
+    int rasterCount() const { return rasterCount_; }
+
+    struct Source;
+    Sprite(std::shared_ptr<Source> source, Vec2 pixelSize, Vec2 pivot);
+    ~Sprite() override;
+
+  private:
+    std::shared_ptr<Source> source_;
+    Vec2 pixelSize_;
+    Vec2 pivot_{0.5F, 0.5F};
+    std::map<std::pair<int, int>, std::shared_ptr<Texture>> rasters_;
+    int rasterCount_ = 0;
+};
+
+}  // namespace engine

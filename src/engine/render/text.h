@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Texture;
+
+enum class TextHAlign { Left, Center, Right };
+
+// Text set in Noto Sans CJK (found through fontconfig, or the font-path setting), so that
+// Chinese, Japanese, Korean and Latin all show real glyphs. Rendered white, to be tinted when
+// drawn; results are cached, so unchanged text is not set again.
+class TextRenderer {
+  public:
+    virtual ~TextRenderer() = default;
+    // `wrapWidth` 0: one line per line break. Null for empty text or a missing font.
+    virtual std::shared_ptr<Texture> Render(std::string_view utf8, int pixelSize, int wrapWidth,
+                                            TextHAlign align) = 0;
+    // The size Render's texture would have.
+    virtual Vec2 Measure(std::string_view utf8, int pixelSize, int wrapWidth) = 0;
+    // How many texts have been set so far (for tests and benchmarks).
+    virtual int renderCount() const = 0;
+};
+
+}  // namespace engine
