@@ -1,17 +1,30 @@
 #pragma once
 
 #include <deque>
+#include <string>
 
 #include "engine/core/math.h"
 
 namespace engine {
 
-enum class InputEventKind { PointerDown, PointerMove, PointerUp, BackKey, FocusChanged };
+enum class InputEventKind {
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    BackKey,
+    FocusChanged,
+    Scroll,     // `scroll`: wheel steps, y up
+    Text,       // `text`: typed characters, UTF-8
+    Backspace,  // editing keys for text fields
+    Submit,     // Enter
+};
 
 struct InputEvent {
     InputEventKind kind;
-    Vec2 screen;  // pixels, origin bottom-left, for pointer events
+    Vec2 screen;  // pixels of the game view, origin bottom-left, for pointer events
     bool focused = true;
+    Vec2 scroll;
+    std::string text;
 };
 
 // The pointer (mouse or first touch) and the back key, as seen by one frame.
@@ -25,13 +38,21 @@ class Input {
     bool GetPointerUp() const { return up_; }
     Vec2 pointerPosition() const { return position_; }
     bool GetBackKeyDown() const { return back_; }
+    Vec2 scrollDelta() const { return scroll_; }
+    // Characters typed this frame, and the editing keys pressed.
+    const std::string& inputString() const { return text_; }
+    int backspaces() const { return backspaces_; }
+    bool submitted() const { return submit_; }
 
     // Applies queued events for a new frame. A press and its release in one frame
     // would be invisible to code that polls, so an up waits for the next frame.
     // Returns the focus changes seen, in order, through `onFocus`.
     template <class OnFocus>
     void BeginFrame(OnFocus&& onFocus) {
-        down_ = up_ = back_ = false;
+        down_ = up_ = back_ = submit_ = false;
+        scroll_ = {};
+        text_.clear();
+        backspaces_ = 0;
         while (!queue_.empty()) {
             const InputEvent& e = queue_.front();
             if (e.kind == InputEventKind::PointerUp && down_) {
@@ -61,6 +82,18 @@ class Input {
                 case InputEventKind::FocusChanged:
                     onFocus(e.focused);
                     break;
+                case InputEventKind::Scroll:
+                    scroll_ += e.scroll;
+                    break;
+                case InputEventKind::Text:
+                    text_ += e.text;
+                    break;
+                case InputEventKind::Backspace:
+                    ++backspaces_;
+                    break;
+                case InputEventKind::Submit:
+                    submit_ = true;
+                    break;
             }
             queue_.pop_front();
         }
@@ -73,6 +106,10 @@ class Input {
     bool down_ = false;
     bool up_ = false;
     bool back_ = false;
+    bool submit_ = false;
+    Vec2 scroll_;
+    std::string text_;
+    int backspaces_ = 0;
 };
 
 }  // namespace engine
