@@ -20,11 +20,38 @@ enum class InputEventKind {
 };
 
 struct InputEvent {
-    InputEventKind kind;
+    InputEventKind kind = InputEventKind::PointerMove;
     Vec2 screen;  // pixels of the game view, origin bottom-left, for pointer events
     bool focused = true;
     Vec2 scroll;
     std::string text;
+
+    static InputEvent Pointer(InputEventKind kind, Vec2 screen) {
+        InputEvent e;
+        e.kind = kind;
+        e.screen = screen;
+        return e;
+    }
+    static InputEvent Key(InputEventKind kind) {
+        InputEvent e;
+        e.kind = kind;
+        return e;
+    }
+    static InputEvent Focus(bool focused) {
+        InputEvent e = Key(InputEventKind::FocusChanged);
+        e.focused = focused;
+        return e;
+    }
+    static InputEvent Wheel(Vec2 steps) {
+        InputEvent e = Key(InputEventKind::Scroll);
+        e.scroll = steps;
+        return e;
+    }
+    static InputEvent Typed(std::string utf8) {
+        InputEvent e = Key(InputEventKind::Text);
+        e.text = std::move(utf8);
+        return e;
+    }
 };
 
 // The pointer (mouse or first touch) and the back key, as seen by one frame.

@@ -41,31 +41,30 @@ struct Window::Impl {
                     } else if ((e.key.keysym.sym == SDLK_ESCAPE ||
                                 e.key.keysym.sym == SDLK_AC_BACK) &&
                                e.key.repeat == 0) {
-                        engine.input().Push({InputEventKind::BackKey, {}});
+                        engine.input().Push(InputEvent::Key(InputEventKind::BackKey));
                     }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT) {
-                        engine.input().Push(
-                            {InputEventKind::PointerDown, Pointer(e.button.x, e.button.y)});
+                        engine.input().Push(InputEvent::Pointer(InputEventKind::PointerDown,
+                                                                Pointer(e.button.x, e.button.y)));
                     }
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT) {
-                        engine.input().Push(
-                            {InputEventKind::PointerUp, Pointer(e.button.x, e.button.y)});
+                        engine.input().Push(InputEvent::Pointer(InputEventKind::PointerUp,
+                                                                Pointer(e.button.x, e.button.y)));
                     }
                     break;
                 case SDL_MOUSEMOTION:
-                    engine.input().Push(
-                        {InputEventKind::PointerMove, Pointer(e.motion.x, e.motion.y)});
+                    engine.input().Push(InputEvent::Pointer(InputEventKind::PointerMove,
+                                                            Pointer(e.motion.x, e.motion.y)));
                     break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                         e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                        engine.input().Push({InputEventKind::FocusChanged,
-                                             {},
-                                             e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED});
+                        engine.input().Push(
+                            InputEvent::Focus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED));
                     }
                     break;
                 default:
