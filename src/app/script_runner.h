@@ -1,0 +1,68 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace app {
+
+// Runs an input script: one JSON object a line, each step starting when the previous one
+// ends. Times are seconds of game time; a wait gives up after its "timeout" (30 s unless
+// given), which ends the run with exit code 3 and a line naming the step.
+//
+//   {"wait": 1.5}                      {"waitScene": "Level1", "timeout": 20}
+//   {"waitObject": "AcceptBtn"}        {"click": "AcceptBtn"}
+//   {"back": true}                     {"pointer": "down", "world": [0.5, -1]}  (or "screen")
+//   {"drag": {"from": [-3, 0], "to": [2, 1], "seconds": 0.6}}
+//   {"screenshot": "shot.png"}         {"quit": 0}
+class ScriptRunner {
+  public:
+    static constexpr int kTimeoutExit = 3;
+    static constexpr double kDefaultTimeout = 30;
+
+    struct Hooks {
+        // Where a tap on this interface control lands, in game-view pixels; nothing when the
+        // object is not a control that can be tapped.
+        std::function<std::optional<engine::Vec2>(engine::GameObject&)> controlCenter;
+        // World to game-view pixels through the main camera; nothing without a camera.
+        std::function<std::optional<engine::Vec2>(engine::Vec3)> worldToScreen;
+        // Writes the current frame as a PNG once it is drawn; false when it cannot.
+        std::function<bool(const std::filesystem::path&)> screenshot;
+    };
+
+    // Reads and checks the script; throws std::runtime_error naming the file and line.
+    ScriptRunner(engine::Engine& engine, const std::filesystem::path& file, Hooks hooks);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    bool finished() const { return next_ >= steps_.size() && !active_; }
+
+  private:
+    struct Step {
+        int line;
+        engine::Json json;
+    };
+    void Frame();
+    // Runs the current step for this frame; true when it is done.
+    bool Run(const Step& step);
+    void Fail(const Step& step, const std::string& why);
+    std::optional<engine::Vec2> Point(const engine::Json& spec, const Step& step);
+    void Push(engine::InputEventKind kind, engine::Vec2 at);
+
+    engine::Engine& engine_;
+    std::string file_;
+    Hooks hooks_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    bool active_ = false;
+    double stepStart_ = 0;
+    int stepFrame_ = 0;
+    int hook_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,117 @@
+#include <gmock/gmock.h>
+
+#include "app/script_runner.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+class Script : public testing_support::EngineFixture {
+  protected:
+    void SetUp() override {
+        Asset("Scenes/A.json", R"({"objects": [{"name": "Start"}]})");
+        Asset("Scenes/B.json", R"({"objects": [{"name": "Later", "active": false}]})");
+        ASSERT_TRUE(engine().scenes().LoadNow("A"));
+    }
+    std::unique_ptr<app::ScriptRunner> Load(const std::string& text,
+                                            app::ScriptRunner::Hooks hooks = {}) {
+        Asset("script.jsonl", text);
+        return std::make_unique<app::ScriptRunner>(engine(), assetsDir() / "script.jsonl",
+                                                   std::move(hooks));
+    }
+    // Runs until the engine quits or `frames` pass; the exit code, or -1.
+    int RunFor(int frames) {
+        for (int i = 0; i < frames && !engine().quitRequested(); ++i) {
+            Step();
+        }
+        return engine().quitRequested() ? engine().Run() : -1;
+    }
+};
+
+TEST_F(Script, StepsRunInOrderOnGameTime) {
+    auto runner = Load(R"({"wait": 0.1}
+{"waitScene": "A"}
+{"quit": 4}
+)");
+    // The wait begins in the first frame and ends 0.1 s of game time later, in the sixth.
+    Step(5);
+    EXPECT_FALSE(engine().quitRequested());
+    Step();
+    EXPECT_TRUE(engine().quitRequested());
+    EXPECT_EQ(engine().Run(), 4);
+}
+
+TEST_F(Script, ATimedOutWaitExitsWithThreeNamingTheLine) {
+    auto runner =
+        Load("{\"waitObject\": \"Start\"}\n\n{\"waitObject\": \"Later\", \"timeout\": 0.2}\n");
+    EXPECT_EQ(RunFor(100), app::ScriptRunner::kTimeoutExit);
+    EXPECT_TRUE(log().Contains("script.jsonl:3: "));
+    EXPECT_TRUE(log().Contains("timed out"));
+}
+
+TEST_F(Script, PointerStepsBecomeInput) {
+    app::ScriptRunner::Hooks hooks;
+    hooks.worldToScreen = [](engine::Vec3 w) {
+        return std::optional<engine::Vec2>({w.x * 10, w.y * 10});
+    };
+    auto runner = Load(R"({"pointer": "down", "world": [1, 2]}
+{"wait": 0.02}
+{"pointer": "move", "screen": [300, 40]}
+{"wait": 0.02}
+{"pointer": "up", "screen": [300, 40]}
+)",
+                       hooks);
+    Step();
+    EXPECT_TRUE(engine().input().GetPointerDown());
+    EXPECT_EQ(engine().input().pointerPosition(), (engine::Vec2{10, 20}));
+    Step();
+    EXPECT_TRUE(engine().input().GetPointer());
+    EXPECT_EQ(engine().input().pointerPosition(), (engine::Vec2{300, 40}));
+    Step();
+    EXPECT_FALSE(engine().input().GetPointer());
+    EXPECT_TRUE(engine().input().GetPointerUp());
+    EXPECT_TRUE(runner->finished());
+}
+
+TEST_F(Script, ADragMovesInStepsAndLifts) {
+    app::ScriptRunner::Hooks hooks;
+    hooks.worldToScreen = [](engine::Vec3 w) { return std::optional<engine::Vec2>(w.xy()); };
+    auto runner = Load(R"({"drag": {"from": [0, 0], "to": [100, 0], "seconds": 0.1}})", hooks);
+    std::vector<float> xs;
+    for (int i = 0; i < 8; ++i) {
+        Step();
+        xs.push_back(engine().input().pointerPosition().x);
+    }
+    EXPECT_EQ(xs.front(), 0);
+    EXPECT_GT(xs[2], xs[1]);
+    EXPECT_EQ(xs.back(), 100);
+    EXPECT_FALSE(engine().input().GetPointer());
+    EXPECT_TRUE(runner->finished());
+}
+
+TEST_F(Script, AClickNeedsATappableControl) {
+    app::ScriptRunner::Hooks hooks;
+    hooks.controlCenter = [](engine::GameObject&) { return std::optional<engine::Vec2>(); };
+    auto runner = Load("{\"click\": \"Start\"}\n", hooks);
+    EXPECT_EQ(RunFor(5), app::ScriptRunner::kTimeoutExit);
+    EXPECT_TRUE(log().Contains("\"Start\" is not a control that can be tapped"));
+}
+
+TEST_F(Script, BadLinesAreRefusedUpFront) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{\"wait\": 1}\n{nope\n", "script.jsonl:2: not JSON"},
+        {"[1, 2]\n", "script.jsonl:1: not a step"},
+        {"{\"jump\": 1}\n", "script.jsonl:1: not a step"},
+    };
+    for (auto [text, says] : cases) {
+        try {
+            Load(text);
+            ADD_FAILURE() << text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), HasSubstr(says));
+        }
+    }
+}
+
+}  // namespace
