@@ -10,8 +10,11 @@ namespace engine {
 // to its top edge, and as much as the view's aspect allows across.
 class Camera : public Component {
   public:
+    // Also what the game view shows when there is no camera.
+    static constexpr Color kDefaultBackground{0.61F, 0.84F, 0.54F, 1};
+
     float orthographicSize = 5;
-    Color backgroundColor{0.61F, 0.84F, 0.54F, 1};
+    Color backgroundColor = kDefaultBackground;
 
     static void Fields(FieldTable& t);
 

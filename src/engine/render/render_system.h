@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/render/display_unavailable.h"
 #include "engine/render/painter.h"
 #include "engine/render/text.h"
 
@@ -13,9 +15,10 @@ namespace engine {
 class Engine;
 
 struct RenderOptions {
-    bool headless = false;           // SDL's offscreen driver and the software renderer
-    bool software = false;           // the software renderer in a window too
-    std::filesystem::path fontPath;  // used when fontconfig finds no Noto Sans CJK
+    bool headless = false;             // SDL's offscreen driver and the software renderer
+    bool software = false;             // the software renderer in a window too
+    std::filesystem::path fontPath{};  // used when fontconfig finds no Noto Sans CJK
+    std::string title = "Pondhop";     // the window's
 };
 
 // Draws each frame in the Render phase: the background, the world's sprites through the main
@@ -23,7 +26,9 @@ struct RenderOptions {
 // requested screenshots. Installed as an engine service; keeps engine.screen() up to date.
 class RenderSystem {
   public:
-    // Opens the window (or the offscreen target); throws DisplayUnavailable.
+    // Opens the window (or the offscreen target), replacing a render system installed before;
+    // registers the render components (Camera, SpriteRenderer) and the sprite loaders ("svg",
+    // "png"). Throws DisplayUnavailable.
     static RenderSystem& Install(Engine& engine, const RenderOptions& options);
     static RenderSystem* Find(Engine& engine);
     virtual ~RenderSystem() = default;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/core/asset.h"
 #include "engine/core/math.h"
@@ -11,6 +12,7 @@
 namespace engine {
 
 class Texture;
+struct RenderContext;
 
 // An image resource ("Sprites/Frog", an .svg or .png file). SVG images are rasterised at the
 // pixel size they are drawn at, so they stay sharp at every window size; a raster is kept
@@ -18,6 +20,10 @@ class Texture;
 class Sprite : public Asset {
   public:
     static constexpr float kPixelsPerUnit = 100;
+    // Raster sizes kept per sprite, the most recently used ones.
+    static constexpr std::size_t kKeptRasters = 3;
+    // Longest side of a raster; larger draws scale the raster up.
+    static constexpr int kMaxRasterSide = 4096;
 
     // The source's own size in pixels (an SVG's width and height).
     Vec2 pixelSize() const { return pixelSize_; }
@@ -26,8 +32,14 @@ class Sprite : public Asset {
     // 0 to 1 within the image; (0.5, 0.5) is the centre.
     Vec2 pivot() const { return pivot_; }
 
-    // The image at `width` by `height` pixels, or null when it cannot be drawn.
+    // The image at `width` by `height` pixels, or null when it cannot be drawn (no render
+    // system running, or a size of 0). A bitmap gives its one texture at its own size.
     std::shared_ptr<Texture> Raster(int width, int height);
+    // The same with the renderer given (the render system's own way in).
+    std::shared_ptr<Texture> Raster(const std::shared_ptr<RenderContext>& context, int width,
+                                    int height);
+    // Whether the image is an SVG, rasterised at the size it is drawn at.
+    bool scalable() const;
     // How many times this sprite has been rasterised (for tests and benchmarks).
     int rasterCount() const { return rasterCount_; }
 
@@ -40,7 +52,9 @@ class Sprite : public Asset {
     Vec2 pixelSize_;
     Vec2 pivot_{0.5F, 0.5F};
     std::map<std::pair<int, int>, std::shared_ptr<Texture>> rasters_;
+    std::vector<std::pair<int, int>> recent_;  // keys of rasters_, most recently used last
     int rasterCount_ = 0;
+    bool failureLogged_ = false;
 };
 
 }  // namespace engine

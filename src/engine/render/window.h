@@ -1,21 +1,15 @@
 #pragma once
 
-#include <memory>
-#include <stdexcept>
 #include <string>
+
+#include "engine/render/display_unavailable.h"
 
 namespace engine {
 
 class Engine;
 
-// There is no display to open a window on.
-class DisplayUnavailable : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-// The game's window: resizable, 1280x720 at first, fullscreen on F11. It feeds the pointer,
-// the back key, focus and quit into the engine's frame and presents each frame.
+// The game's window, as the render system now opens it. Kept only until main() installs the
+// render system itself (RenderSystem::Install); then this file goes.
 class Window {
   public:
     // Throws DisplayUnavailable when no window can be opened.
@@ -25,8 +19,7 @@ class Window {
     Window& operator=(const Window&) = delete;
 
   private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    Engine& engine_;
 };
 
 }  // namespace engine

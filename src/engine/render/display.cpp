@@ -1,0 +1,198 @@
+#include "engine/render/display.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kFirstWidth = 1280;
+constexpr int kFirstHeight = 720;
+
+InputEvent Event(InputEventKind kind, Vec2 screen = {}) {
+    InputEvent e{};
+    e.kind = kind;
+    e.screen = screen;
+    return e;
+}
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Brings the video subsystem up on a real display, or on the offscreen driver when headless.
+void StartVideo(bool headless) {
+    if (headless) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        // Otherwise SDL backs the offscreen window with an OpenGL texture, which (with no GPU)
+        // means Mesa's software rasteriser: many times slower than a plain surface.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        // SDL would otherwise fall back to drawing nowhere; that is what headless is for.
+        if (!Set("SDL_VIDEODRIVER") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+            throw DisplayUnavailable("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        }
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw DisplayUnavailable(SDL_GetError());
+    }
+    std::string_view driver = SDL_GetCurrentVideoDriver();
+    if (!headless && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw DisplayUnavailable("no display found (SDL's " + std::string(driver) + " driver)");
+    }
+}
+
+}  // namespace
+
+Display::Display(const std::string& title, bool headless, bool software) : headless_(headless) {
+    StartVideo(headless);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    auto flags = static_cast<Uint32>(SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kFirstWidth, kFirstHeight, flags);
+    if (!window_) {
+        std::string error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw DisplayUnavailable(error);
+    }
+    SDL_Renderer* renderer = nullptr;
+    if (!headless && !software) {
+        renderer =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!renderer) {
+        software_ = true;
+        renderer =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!renderer) {
+        std::string error = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw DisplayUnavailable(error);
+    }
+    context_ = std::make_shared<RenderContext>(renderer);
+}
+
+Display::~Display() {
+    context_.reset();
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::pair<int, int> Display::DrawableSize() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(context_->renderer, &w, &h);
+    return {w, h};
+}
+
+ViewRect Display::View() const {
+    auto [w, h] = DrawableSize();
+    return LetterBox(w, h);
+}
+
+std::uint32_t Display::ViewFormat() const {
+    // The software renderer converts on every copy unless the view matches the window's
+    // surface; GPUs take the common format.
+    Uint32 format = software_ ? SDL_GetWindowPixelFormat(window_)
+                              : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
+    return format != SDL_PIXELFORMAT_UNKNOWN ? format
+                                             : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+}
+
+Vec2 Display::ToView(int x, int y) const {
+    int ww = 0;
+    int wh = 0;
+    int dw = 0;
+    int dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(context_->renderer, &dw, &dh);
+    return WindowToView({static_cast<float>(x), static_cast<float>(y)},
+                        {static_cast<float>(ww), static_cast<float>(wh)},
+                        {static_cast<float>(dw), static_cast<float>(dh)}, LetterBox(dw, dh));
+}
+
+void Display::ToggleFullscreen() {
+    if (headless_) {
+        return;
+    }
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(
+            window_, full ? 0U : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0) {
+        Debug::LogWarning(std::string("fullscreen cannot be switched: ") + SDL_GetError());
+    }
+}
+
+void Display::Pump(Engine& engine) {
+    Input& input = engine.input();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                engine.Quit(0);
+                break;
+            case SDL_KEYDOWN: {
+                SDL_Keycode key = e.key.keysym.sym;
+                if (key == SDLK_F11 && e.key.repeat == 0) {
+                    ToggleFullscreen();
+                } else if ((key == SDLK_ESCAPE || key == SDLK_AC_BACK) && e.key.repeat == 0) {
+                    input.Push(Event(InputEventKind::BackKey));
+                } else if (key == SDLK_BACKSPACE) {
+                    input.Push(Event(InputEventKind::Backspace));
+                } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && e.key.repeat == 0) {
+                    input.Push(Event(InputEventKind::Submit));
+                }
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                InputEvent text = Event(InputEventKind::Text);
+                text.text = e.text.text;
+                input.Push(text);
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                InputEvent scroll = Event(InputEventKind::Scroll);
+                // As the system delivers it, natural scrolling included.
+                scroll.scroll = {e.wheel.preciseX, e.wheel.preciseY};
+                input.Push(scroll);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    input.Push(Event(InputEventKind::PointerDown, ToView(e.button.x, e.button.y)));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    input.Push(Event(InputEventKind::PointerUp, ToView(e.button.x, e.button.y)));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                input.Push(Event(InputEventKind::PointerMove, ToView(e.motion.x, e.motion.y)));
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                    e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    InputEvent focus = Event(InputEventKind::FocusChanged);
+                    focus.focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                    input.Push(focus);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace engine

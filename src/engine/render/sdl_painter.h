@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/painter.h"
+#include "engine/render/render_context.h"
+
+namespace engine {
+
+// Draws into the game view (the render target of one frame) with SDL's renderer. Takes
+// game-view pixels with origin bottom left and hands SDL its top-left coordinates.
+class SdlPainter : public Painter {
+  public:
+    explicit SdlPainter(std::weak_ptr<RenderContext> context) : context_(std::move(context)) {}
+
+    // Starts a frame of a view `width` by `height` pixels, without a clip.
+    void Begin(SDL_Renderer* renderer, int width, int height);
+    // Drops clips an overlay left behind.
+    void ResetClip();
+
+    Vec2 size() const override { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    void Draw(const Texture& texture, const RectF& dst, const Color& tint = {}, bool flipX = false,
+              float rotationDegrees = 0, const RectF* uv = nullptr) override;
+    void Fill(const RectF& dst, const Color& color) override;
+    void PushClip(const RectF& rect) override;
+    void PopClip() override;
+
+    // Draws `texture` into `dst`, turned by `rotationDegrees` (anticlockwise) about `pivot`
+    // (0 to 1 within dst, from its bottom left), mirrored as asked.
+    void DrawTurned(const Texture& texture, const RectF& dst, const Color& tint, bool flipX,
+                    bool flipY, float rotationDegrees, Vec2 pivot, const RectF* uv = nullptr);
+
+  private:
+    void ApplyClip();
+
+    std::weak_ptr<RenderContext> context_;
+    SDL_Renderer* renderer_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<RectF> clips_;  // each already within the one before
+    bool clipEmpty_ = false;
+};
+
+}  // namespace engine

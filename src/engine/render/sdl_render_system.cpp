@@ -1,0 +1,288 @@
+#include "engine/render/sdl_render_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_loader.h"
+#include "engine/render/sprite_registry.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture_impl.h"
+#include "engine/render/view_pixels.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F));
+}
+
+}  // namespace
+
+SdlRenderSystem::SdlRenderSystem(Engine& engine, const RenderOptions& options)
+    : engine_(engine),
+      display_(options.title, options.headless, options.software),
+      text_(display_.context(), options.fontPath),
+      painter_(display_.context()),
+      layers_(
+          SortingLayers::Load(engine.app().assetsDir / "ProjectSettings" / "SortingLayers.json")),
+      direct_(display_.software()) {
+    RegisterSpriteLoaders(engine.resources());
+    UpdateView();
+    inputHook_ = engine.AddHook(Phase::Input, [this] {
+        display_.Pump(engine_);
+        UpdateView();
+    });
+    renderHook_ = engine.AddHook(Phase::Render, [this] { Render(); });
+}
+
+SdlRenderSystem::~SdlRenderSystem() {
+    engine_.RemoveHook(inputHook_);
+    engine_.RemoveHook(renderHook_);
+}
+
+void SdlRenderSystem::UpdateView() {
+    ViewRect rect = display_.View();
+    viewRect_ = rect;
+    if (rect.w <= 0 || rect.h <= 0) {
+        return;  // minimised: nothing to draw, and the game keeps its last size
+    }
+    engine_.screen() = {rect.w, rect.h};
+    if (direct_ || (view_ && view_->width() == rect.w && view_->height() == rect.h)) {
+        return;
+    }
+    view_.reset();
+    SDL_Renderer* renderer = display_.renderer();
+    SDL_Texture* target = SDL_CreateTexture(renderer, display_.ViewFormat(),
+                                            SDL_TEXTUREACCESS_TARGET, rect.w, rect.h);
+    if (!target) {
+        if (!targetFailureLogged_) {
+            targetFailureLogged_ = true;
+            Debug::LogError(std::string("the game view cannot be drawn: ") + SDL_GetError());
+        }
+        return;
+    }
+    // Copied one to one into the window; its alpha says nothing about the bars.
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+    view_ = std::make_unique<Texture>(
+        std::make_unique<Texture::Impl>(target, rect.w, rect.h, display_.context()));
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, target);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderTarget(renderer, previous);
+}
+
+void SdlRenderSystem::Render() {
+    UpdateView();
+    SDL_Renderer* renderer = display_.renderer();
+    bool drawable = viewRect_.w > 0 && viewRect_.h > 0 && (direct_ || view_);
+    auto [outW, outH] = display_.DrawableSize();
+    bool bars = !drawable || viewRect_.w != outW || viewRect_.h != outH;
+    SDL_SetRenderTarget(renderer, direct_ ? nullptr : view_ ? view_->impl().texture : nullptr);
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    if (direct_ && bars) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+    if (drawable) {
+        SDL_Rect view{viewRect_.x, viewRect_.y, viewRect_.w, viewRect_.h};
+        if (direct_) {
+            SDL_RenderSetViewport(renderer, &view);
+        }
+        painter_.Begin(renderer, viewRect_.w, viewRect_.h);
+        DrawWorld();
+        DrawOverlays();
+        painter_.ResetClip();
+        SDL_RenderSetViewport(renderer, nullptr);
+        if (!direct_) {
+            SDL_SetRenderTarget(renderer, nullptr);
+            if (bars) {
+                SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+                SDL_RenderClear(renderer);
+            }
+            SDL_RenderCopy(renderer, view_->impl().texture, nullptr, &view);
+        }
+    } else if (!direct_) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+    SDL_RenderPresent(renderer);
+    WriteDueScreenshots();
+}
+
+void SdlRenderSystem::DrawWorld() {
+    SDL_Renderer* renderer = display_.renderer();
+    Camera* camera = Camera::main();
+    Color background = camera ? camera->backgroundColor : Camera::kDefaultBackground;
+    // A fill, not a clear: a clear would ignore the viewport and paint the bars too.
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, Channel(background.r), Channel(background.g),
+                           Channel(background.b), 255);
+    SDL_RenderFillRect(renderer, nullptr);
+    SpriteRegistry* registry = SpriteRegistry::Find(engine_);
+    float unitsPerPixel = camera ? camera->UnitsPerPixel() : 0;
+    if (!registry || unitsPerPixel <= 0) {
+        return;
+    }
+    drawList_.clear();
+    for (SpriteRenderer* r : registry->renderers()) {
+        if (r->sprite && r->color.a > 0 && r->isActiveAndEnabled()) {
+            drawList_.push_back(
+                {layers_.IndexOf(r->sortingLayerName), r->sortingOrder, r->creationOrder(), r});
+        }
+    }
+    std::sort(drawList_.begin(), drawList_.end(), [](const Drawn& a, const Drawn& b) {
+        if (a.layer != b.layer) {
+            return a.layer < b.layer;
+        }
+        if (a.order != b.order) {
+            return a.order < b.order;
+        }
+        return a.sequence < b.sequence;
+    });
+    Vec3 eye = camera->transform().position();
+    for (const Drawn& d : drawList_) {
+        DrawSprite(*d.renderer, eye, unitsPerPixel);
+    }
+}
+
+void SdlRenderSystem::DrawSprite(SpriteRenderer& r, Vec3 eye, float unitsPerPixel) {
+    const Transform& t = r.transform();
+    Vec3 position = t.position();
+    Vec3 scale = t.lossyScale();
+    Vec2 world = r.sprite->worldSize();
+    float w = std::round(world.x * std::abs(scale.x) / unitsPerPixel);
+    float h = std::round(world.y * std::abs(scale.y) / unitsPerPixel);
+    if (w < 1 || h < 1) {
+        return;
+    }
+    auto viewW = static_cast<float>(viewRect_.w);
+    auto viewH = static_cast<float>(viewRect_.h);
+    float x = viewW / 2 + (position.x - eye.x) / unitsPerPixel;
+    float y = viewH / 2 + (position.y - eye.y) / unitsPerPixel;
+    // Whatever the turn, the image stays within this distance of its pivot.
+    float reach = std::hypot(w, h);
+    if (x + reach < 0 || x - reach > viewW || y + reach < 0 || y - reach > viewH) {
+        return;
+    }
+    // A negative scale mirrors, as the flags do.
+    bool flipX = r.flipX != (scale.x < 0);
+    bool flipY = r.flipY != (scale.y < 0);
+    Vec2 pivot = r.sprite->pivot();
+    if (flipX) {
+        pivot.x = 1 - pivot.x;
+    }
+    if (flipY) {
+        pivot.y = 1 - pivot.y;
+    }
+    auto texture = r.sprite->Raster(display_.context(), static_cast<int>(w), static_cast<int>(h));
+    if (!texture) {
+        return;
+    }
+    RectF dst{x - pivot.x * w, y - pivot.y * h, w, h};
+    painter_.DrawTurned(*texture, dst, r.color, flipX, flipY, t.rotation(), pivot);
+}
+
+void SdlRenderSystem::DrawOverlays() {
+    drawingOverlays_ = true;
+    // The list stays put during the walk: an overlay may add or remove overlays as it draws.
+    for (OverlayEntry& overlay : overlays_) {
+        if (!overlay.removed) {
+            overlay.draw(painter_);
+            painter_.ResetClip();
+        }
+    }
+    drawingOverlays_ = false;
+    std::erase_if(overlays_, [](const OverlayEntry& e) { return e.removed; });
+    for (OverlayEntry& added : addedWhileDrawing_) {
+        Insert(std::move(added));
+    }
+    addedWhileDrawing_.clear();
+}
+
+void SdlRenderSystem::Insert(OverlayEntry entry) {
+    auto at = std::upper_bound(overlays_.begin(), overlays_.end(), entry.order,
+                               [](int order, const OverlayEntry& e) { return order < e.order; });
+    overlays_.insert(at, std::move(entry));
+}
+
+int SdlRenderSystem::AddOverlay(int order, Overlay draw) {
+    int id = nextOverlay_++;
+    if (!draw) {
+        return id;
+    }
+    if (drawingOverlays_) {
+        addedWhileDrawing_.push_back({order, id, std::move(draw)});  // drawn from the next frame
+    } else {
+        Insert({order, id, std::move(draw)});
+    }
+    return id;
+}
+
+void SdlRenderSystem::RemoveOverlay(int id) {
+    std::erase_if(addedWhileDrawing_, [id](const OverlayEntry& e) { return e.id == id; });
+    for (auto it = overlays_.begin(); it != overlays_.end(); ++it) {
+        if (it->id == id) {
+            if (drawingOverlays_) {
+                it->removed = true;  // it may be the one drawing now; it goes after the walk
+            } else {
+                overlays_.erase(it);
+            }
+            return;
+        }
+    }
+}
+
+void SdlRenderSystem::RequestScreenshot(std::int64_t frame, std::filesystem::path file) {
+    shots_.push_back({frame, std::move(file)});
+}
+
+void SdlRenderSystem::WriteDueScreenshots() {
+    if (shots_.empty()) {
+        return;
+    }
+    std::int64_t now = engine_.time().frameCount();
+    std::erase_if(shots_, [&](const Shot& shot) {
+        if (shot.frame > now) {
+            return false;
+        }
+        SaveScreenshot(shot.file);
+        return true;
+    });
+}
+
+SDL_Texture* SdlRenderSystem::ReadSource(ViewRect& region) const {
+    if (direct_) {
+        region = viewRect_;
+        return nullptr;
+    }
+    region = view_ ? ViewRect{0, 0, view_->width(), view_->height()} : ViewRect{};
+    return view_ ? view_->impl().texture : nullptr;
+}
+
+bool SdlRenderSystem::SaveScreenshot(const std::filesystem::path& file) {
+    ViewRect region;
+    SDL_Texture* source = ReadSource(region);
+    std::string error = "there is no game view to read";
+    bool saved = region.w > 0 && region.h > 0 &&
+                 SaveTargetPng(display_.renderer(), source, region, file, error);
+    if (!saved) {
+        Debug::LogError("screenshot " + file.string() + " not written: " + error);
+    }
+    return saved;
+}
+
+Color SdlRenderSystem::ReadPixel(int x, int y) {
+    ViewRect region;
+    SDL_Texture* source = ReadSource(region);
+    return ReadTargetPixel(display_.renderer(), source, region, x, y);
+}
+
+}  // namespace engine

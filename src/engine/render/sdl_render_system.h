@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/render/display.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sdl_painter.h"
+#include "engine/render/sorting_layers.h"
+#include "engine/render/ttf_text.h"
+
+struct SDL_Texture;
+
+namespace engine {
+
+class Camera;
+class SpriteRenderer;
+
+// The render system on SDL: draws the frame into the game view, with letterbox bars around it
+// in the window. What was drawn stays readable after the frame is presented (screenshots,
+// ReadPixel).
+class SdlRenderSystem final : public RenderSystem {
+  public:
+    SdlRenderSystem(Engine& engine, const RenderOptions& options);
+    ~SdlRenderSystem() override;
+    SdlRenderSystem(const SdlRenderSystem&) = delete;
+    SdlRenderSystem& operator=(const SdlRenderSystem&) = delete;
+
+    int AddOverlay(int order, Overlay draw) override;
+    void RemoveOverlay(int id) override;
+    TextRenderer& text() override { return text_; }
+    void RequestScreenshot(std::int64_t frame, std::filesystem::path file) override;
+    bool SaveScreenshot(const std::filesystem::path& file) override;
+    Color ReadPixel(int x, int y) override;
+
+    const std::shared_ptr<RenderContext>& context() const { return display_.context(); }
+
+  private:
+    struct OverlayEntry {
+        int order;
+        int id;
+        Overlay draw;
+        bool removed = false;  // while overlays were drawing
+    };
+    struct Shot {
+        std::int64_t frame;
+        std::filesystem::path file;
+    };
+    struct Drawn {
+        int layer;
+        int order;
+        std::uint64_t sequence;
+        SpriteRenderer* renderer;
+    };
+
+    void UpdateView();
+    void Render();
+    void DrawWorld();
+    void DrawSprite(SpriteRenderer& renderer, Vec3 eye, float unitsPerPixel);
+    void DrawOverlays();
+    void Insert(OverlayEntry entry);
+    void WriteDueScreenshots();
+    // Where the game view can be read: the target texture (null: the window) and the area.
+    SDL_Texture* ReadSource(ViewRect& region) const;
+
+    Engine& engine_;
+    Display display_;
+    TtfText text_;
+    SdlPainter painter_;
+    SortingLayers layers_;
+    // The software renderer draws straight into the window, whose surface keeps the frame
+    // after it is shown; a GPU's back buffer does not, so there the game view is a texture.
+    bool direct_;
+    std::unique_ptr<Texture> view_;  // the game view's render target, when not direct
+    ViewRect viewRect_;
+    std::vector<OverlayEntry> overlays_;  // by order, then by when they were added
+    std::vector<OverlayEntry> addedWhileDrawing_;
+    bool drawingOverlays_ = false;
+    int nextOverlay_ = 1;
+    std::vector<Shot> shots_;
+    std::vector<Drawn> drawList_;
+    bool targetFailureLogged_ = false;
+    int inputHook_ = 0;
+    int renderHook_ = 0;
+};
+
+}  // namespace engine

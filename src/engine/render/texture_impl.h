@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/render_context.h"
+#include "engine/render/texture.h"
+
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace engine {
+
+struct Texture::Impl {
+    Impl(SDL_Texture* t, int w, int h, std::weak_ptr<RenderContext> owner)
+        : texture(t), width(w), height(h), context(std::move(owner)) {}
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    // Whether this texture was made by `owner` (alive or not).
+    template <class Owner>
+    bool BelongsTo(const Owner& owner) const {
+        return !context.owner_before(owner) && !owner.owner_before(context);
+    }
+
+    SDL_Texture* texture;
+    int width;
+    int height;
+    std::weak_ptr<RenderContext> context;
+};
+
+// A blendable texture made from `surface` (which stays the caller's); null with SDL's reason
+// in `error` when the renderer refuses it.
+std::shared_ptr<Texture> MakeTexture(const std::shared_ptr<RenderContext>& context,
+                                     SDL_Surface& surface, std::string* error = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/render/font_lookup.h"
+#include "engine/render/render_context.h"
+#include "engine/render/text.h"
+#include "engine/render/text_cache.h"
+
+struct _TTF_Font;
+
+namespace engine {
+
+// Text set with SDL_ttf in Noto Sans CJK, or in the font at `fallback` when fontconfig has no
+// Noto Sans CJK. Fonts are opened per pixel size; rendered texts and measurements are kept
+// in bounded caches, most recently used first.
+class TtfText : public TextRenderer {
+  public:
+    static constexpr std::size_t kCachedTexts = 256;
+
+    TtfText(std::weak_ptr<RenderContext> context, std::filesystem::path fallback);
+    ~TtfText() override;
+    TtfText(const TtfText&) = delete;
+    TtfText& operator=(const TtfText&) = delete;
+
+    std::shared_ptr<Texture> Render(std::string_view utf8, int pixelSize, int wrapWidth,
+                                    TextHAlign align) override;
+    Vec2 Measure(std::string_view utf8, int pixelSize, int wrapWidth) override;
+    int renderCount() const override { return renderCount_; }
+
+    // The face in use, once text has been asked for; nothing when there is none.
+    const std::optional<FontFace>& face();
+
+  private:
+    struct FontCloser {
+        void operator()(_TTF_Font* font) const;
+    };
+    _TTF_Font* FontFor(int pixelSize);
+
+    std::weak_ptr<RenderContext> context_;
+    std::filesystem::path fallback_;
+    bool ttf_ = false;  // SDL_ttf is up
+    bool looked_ = false;
+    std::optional<FontFace> face_;
+    std::map<int, std::unique_ptr<_TTF_Font, FontCloser>> fonts_;  // null: failed to open
+    TextCache<std::shared_ptr<Texture>> textures_{kCachedTexts};
+    TextCache<Vec2> sizes_{kCachedTexts};
+    std::string scratch_;  // the text with its terminating zero, reused
+    int renderCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/core/component_registry.h"
+
+namespace engine {
+
+// Makes every interface component type nameable in content: RectTransform, Canvas,
+// CanvasGroup, Image, Text, Selectable, Button, Toggle, ToggleGroup, Slider, ScrollRect,
+// InputField, Mask (also as RectMask2D), GridLayoutGroup, ContentSizeFitter, EventSystem and
+// EventTrigger.
+void RegisterUiComponents(ComponentRegistry& registry);
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/ui/graphic.h"
+#include "engine/ui/text_anchor.h"
+
+namespace engine {
+
+class Texture;
+
+enum class HorizontalWrapMode { Wrap, Overflow };
+void from_json(const Json& j, HorizontalWrapMode& mode);
+
+// A label: UTF-8 text set at fontSize canvas units, placed in the element's rectangle by
+// alignment, wrapped at the rectangle's width or running past it. It is set through the
+// render system's text renderer at fontSize x the canvas's scale factor pixels and kept until
+// the text, the pixel size or the wrap width change.
+class Text : public Graphic {
+  public:
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+
+    static void Fields(FieldTable& t);
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    int fontSize() const { return fontSize_; }
+    void SetFontSize(int size) { fontSize_ = size < 1 ? 1 : size; }
+
+    // The size the text takes unwrapped (or wrapped at the current width), in canvas units;
+    // nothing without a render system or a canvas to measure it for.
+    std::optional<Vec2> preferredSize() const;
+    // How many times this label has had its text set by the renderer.
+    int renderCount() const { return renderCount_; }
+
+  protected:
+    void OnDraw(const UiDrawContext& context, const RectF& screenRect,
+                const Color& finalColor) override;
+
+  private:
+    std::string text_;
+    int fontSize_ = 14;
+
+    std::shared_ptr<Texture> texture_;
+    std::string renderedText_;
+    int renderedSize_ = 0;
+    int renderedWrap_ = 0;
+    bool rendered_ = false;
+    int renderCount_ = 0;
+};
+
+}  // namespace engine

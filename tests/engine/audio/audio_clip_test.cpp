@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "audio_fixture.h"
+
+namespace audio_test {
+namespace {
+
+using engine::AudioClip;
+
+class AudioClipTest : public AudioFixture {};
+
+TEST_F(AudioClipTest, LengthComesFromTheDecodedSamples) {
+    struct Case {
+        const char* name;
+        double seconds;
+        int rate;
+        int channels;
+    };
+    const Case cases[] = {
+        {"Mono44", 0.5, 44100, 1},
+        {"Stereo44", 0.25, 44100, 2},
+        {"Mono22", 0.75, 22050, 1},
+        {"Stereo48", 0.3, 48000, 2},
+    };
+    audio();
+    for (const Case& c : cases) {
+        Asset(std::string("Resources/Sfx/") + c.name + ".wav",
+              WavBytes(Tone(c.seconds, c.rate, c.channels)));
+        auto clip = engine().resources().Get<AudioClip>(std::string("Sfx/") + c.name);
+        ASSERT_NE(clip, nullptr) << c.name;
+        // Converted to the output format; resampling may add or drop a few frames.
+        EXPECT_NEAR(clip->length(), c.seconds, 0.002) << c.name;
+        EXPECT_EQ(clip->frequency(), 44100) << c.name;
+        EXPECT_EQ(clip->channels(), 2) << c.name;
+        EXPECT_DOUBLE_EQ(clip->length(), static_cast<double>(clip->samples()) / 44100) << c.name;
+    }
+}
+
+TEST_F(AudioClipTest, OggClipLoads) {
+    auto ogg = OggBytes(Tone(0.5));
+    if (!ogg) {
+        GTEST_SKIP() << "no Vorbis encoder to make a test file";
+    }
+    audio();
+    Asset("Resources/Sfx/Tune.ogg", *ogg);
+    auto clip = engine().resources().Get<AudioClip>("Sfx/Tune");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->length(), 0.5, 0.01);
+}
+
+TEST_F(AudioClipTest, AClipLoadedTwiceIsTheSameAsset) {
+    auto first = Clip("Beep", 0.2);
+    auto second = engine().resources().Get<AudioClip>("Sfx/Beep");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->resourcePath(), "Sfx/Beep");
+    EXPECT_EQ(engine().resources().Get("Sfx/Beep"), first);
+}
+
+TEST_F(AudioClipTest, ABrokenFileIsLoggedAndReadsAsMissing) {
+    std::string wav = WavBytes(Tone(0.2));
+    struct Case {
+        const char* file;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"Garbage.wav", "this is not a sound at all, just some words"},
+        {"Truncated.wav", wav.substr(0, 30)},
+        {"Silent.wav", WavBytes(Pcm{44100, 1, {}})},
+        {"NotVorbis.ogg", "OggS and then nothing that a decoder wants"},
+    };
+    audio();
+    for (const Case& c : cases) {
+        Asset(std::string("Resources/Bad/") + c.file, c.bytes);
+    }
+    for (const Case& c : cases) {
+        std::string path =
+            std::string("Bad/") + std::string(c.file).substr(0, std::string(c.file).find('.'));
+        log().Clear();
+        EXPECT_EQ(engine().resources().Get<AudioClip>(path), nullptr) << c.file;
+        EXPECT_TRUE(log().Contains(c.file)) << c.file;
+        EXPECT_TRUE(log().Contains("\"" + path + "\" failed to load")) << c.file;
+        // Logged once; afterwards it simply reads as missing.
+        log().Clear();
+        EXPECT_EQ(engine().resources().Get<AudioClip>(path), nullptr) << c.file;
+        EXPECT_TRUE(log().Lines().empty()) << c.file;
+    }
+}
+
+TEST_F(AudioClipTest, WithoutTheAudioSystemSoundFilesAreNotResources) {
+    Asset("Resources/Sfx/Beep.wav", WavBytes(Tone(0.2)));
+    EXPECT_EQ(engine().resources().Get("Sfx/Beep"), nullptr);
+    EXPECT_TRUE(log().Lines().empty());
+}
+
+}  // namespace
+}  // namespace audio_test

@@ -1,0 +1,131 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "render_fixture.h"
+
+namespace {
+
+using namespace render_test;
+
+// Sets (or, with nothing, unsets) an environment variable for the scope.
+class EnvScope {
+  public:
+    EnvScope(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~EnvScope() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    EnvScope(const EnvScope&) = delete;
+    EnvScope& operator=(const EnvScope&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class Display : public RenderFixture {};
+
+TEST_F(Display, AWindowNeedsARealDisplay) {
+    struct Case {
+        std::optional<std::string> driver;
+        std::string reason;
+    };
+    for (const Case& c :
+         {Case{std::nullopt, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+          Case{"offscreen", "no display found"}, Case{"dummy", "no display found"}}) {
+        EnvScope display("DISPLAY", std::nullopt);
+        EnvScope wayland("WAYLAND_DISPLAY", std::nullopt);
+        EnvScope driver("SDL_VIDEODRIVER", c.driver);
+        try {
+            engine::RenderSystem::Install(engine(), {});
+            ADD_FAILURE() << "a window opened with driver " << c.driver.value_or("none");
+        } catch (const engine::DisplayUnavailable& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(engine::RenderSystem::Find(engine()), nullptr);
+    }
+    // Headless still works afterwards, whatever the environment says.
+    EnvScope driver("SDL_VIDEODRIVER", "dummy");
+    engine::RenderSystem& headless = render();
+    EXPECT_EQ(engine::RenderSystem::Find(engine()), &headless);
+}
+
+TEST_F(Display, WindowEventsReachTheEngineInViewPixels) {
+    render();
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 100;
+    down.button.y = 700;
+    push(down);
+    Step();
+    EXPECT_TRUE(engine().input().GetPointerDown());
+    EXPECT_EQ(engine().input().pointerPosition(), (engine::Vec2{100, 20}));
+
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 1279;
+    move.motion.y = 0;
+    push(move);
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    up.button.x = 1279;
+    up.button.y = 0;
+    push(up);
+    SDL_Event back{};
+    back.type = SDL_KEYDOWN;
+    back.key.keysym.sym = SDLK_AC_BACK;
+    push(back);
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "한");
+    push(typed);
+    Step();
+    EXPECT_TRUE(engine().input().GetPointerUp());
+    EXPECT_EQ(engine().input().pointerPosition(), (engine::Vec2{1279, 720}));
+    EXPECT_TRUE(engine().input().GetBackKeyDown());
+    EXPECT_EQ(engine().input().inputString(), "한");
+
+    SDL_Event escape = back;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    escape.key.repeat = 1;  // a held key is one press
+    push(escape);
+    Step();
+    EXPECT_FALSE(engine().input().GetBackKeyDown());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    Step();
+    EXPECT_TRUE(engine().quitRequested());
+}
+
+TEST_F(Display, InstallingAgainReplacesTheRenderSystem) {
+    Asset("Resources/Sprites/Red.svg", Svg(100, 100, "#ff0000"));
+    AddCamera();
+    AddSprite("Sprites/Red", {0, 0});
+    auto& second = engine::RenderSystem::Install(engine(), {.headless = true});
+    EXPECT_EQ(engine::RenderSystem::Find(engine()), &second);
+    Step();
+    // The renderer made before is still drawn, by the new system.
+    EXPECT_TRUE(SameColor(second.ReadPixel(640, 360), kRed));
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/render/font_lookup.h"
+#include "engine/render/texture.h"
+#include "render_fixture.h"
+
+namespace {
+
+using engine::TextHAlign;
+using namespace render_test;
+
+// Sets an environment variable for the scope.
+class EnvScope {
+  public:
+    EnvScope(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvScope() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    EnvScope(const EnvScope&) = delete;
+    EnvScope& operator=(const EnvScope&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class Text : public RenderFixture {
+  protected:
+    engine::TextRenderer& text() { return render().text(); }
+
+    // Whether drawing `texture` in white on black leaves light pixels inside its box.
+    bool HasInk(const engine::Texture& texture) {
+        int id = render().AddOverlay(0, [&](engine::Painter& p) {
+            p.Fill({0, 0, 1280, 720}, kBlack);
+            p.Draw(texture, {10, 10, static_cast<float>(texture.width()),
+                             static_cast<float>(texture.height())});
+        });
+        Step();
+        render().RemoveOverlay(id);
+        int lit = 0;
+        for (int y = 10; y < 10 + texture.height(); y += 2) {
+            for (int x = 10; x < 10 + texture.width(); x += 2) {
+                lit += render().ReadPixel(x, y).r > 0.5F ? 1 : 0;
+            }
+        }
+        return lit > 5;
+    }
+};
+
+TEST_F(Text, FiveLanguagesRenderWithRealGlyphsAndAreSetOnce) {
+    const char* samples[] = {"简体中文", "繁體中文", "English", "ひらがな", "한국어"};
+    int before = text().renderCount();
+    for (const char* sample : samples) {
+        auto texture = text().Render(sample, 32, 0, TextHAlign::Left);
+        ASSERT_TRUE(texture) << sample;
+        EXPECT_GT(texture->width(), 32) << sample;
+        EXPECT_GE(texture->height(), 32) << sample;
+        EXPECT_TRUE(HasInk(*texture)) << sample;
+        EXPECT_EQ(text().Render(sample, 32, 0, TextHAlign::Left), texture) << "a cache hit";
+    }
+    EXPECT_EQ(text().renderCount() - before, 5);
+    EXPECT_FALSE(log().Contains("no font")) << "Noto Sans CJK is installed with fonts-noto-cjk";
+}
+
+TEST_F(Text, EverySettingIsItsOwnEntry) {
+    auto base = text().Render("Pondhop", 24, 0, TextHAlign::Left);
+    ASSERT_TRUE(base);
+    int before = text().renderCount();
+    EXPECT_NE(text().Render("Pondhop", 30, 0, TextHAlign::Left), base);
+    EXPECT_NE(text().Render("Pondhop", 24, 40, TextHAlign::Left), base);
+    EXPECT_NE(text().Render("Pondhop", 24, 0, TextHAlign::Right), base);
+    EXPECT_NE(text().Render("Pondhop!", 24, 0, TextHAlign::Left), base);
+    EXPECT_EQ(text().renderCount() - before, 4);
+    EXPECT_FALSE(text().Render("", 24, 0, TextHAlign::Left));
+    EXPECT_FALSE(text().Render("x", 0, 0, TextHAlign::Left));
+    EXPECT_EQ(text().renderCount() - before, 4);
+}
+
+TEST_F(Text, WrappingMakesMoreLinesAndTheCacheStaysBounded) {
+    auto line = text().Render("frogs hop into the pond", 24, 0, TextHAlign::Left);
+    auto wrapped = text().Render("frogs hop into the pond", 24, 120, TextHAlign::Center);
+    ASSERT_TRUE(line && wrapped);
+    EXPECT_LE(wrapped->width(), 120);
+    EXPECT_GE(wrapped->height(), 2 * line->height());
+    auto broken = text().Render("one\ntwo", 24, 0, TextHAlign::Left);
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->height(), 2 * line->height());
+    for (int i = 0; i < 600; ++i) {
+        text().Render(std::to_string(i), 12, 0, TextHAlign::Left);
+    }
+    int before = text().renderCount();
+    text().Render("frogs hop into the pond", 24, 0, TextHAlign::Left);
+    EXPECT_EQ(text().renderCount() - before, 1) << "the oldest entries made way";
+    text().Render("599", 12, 0, TextHAlign::Left);
+    EXPECT_EQ(text().renderCount() - before, 1) << "recent entries stay";
+}
+
+TEST_F(Text, MeasureIsTheSizeRenderGives) {
+    struct Case {
+        std::string text;
+        int size;
+        int wrap;
+        bool renders;  // whether measuring needs the text set
+    };
+    for (const Case& c : {Case{"Hello", 20, 0, false}, Case{"水池里的青蛙", 28, 0, false},
+                          Case{"short", 20, 500, false}, Case{"two\nlines", 20, 0, true},
+                          Case{"a long line that has to wrap", 20, 100, true}}) {
+        int before = text().renderCount();
+        engine::Vec2 size = text().Measure(c.text, c.size, c.wrap);
+        EXPECT_EQ(text().renderCount() - before, c.renders ? 1 : 0) << c.text;
+        auto texture = text().Render(c.text, c.size, c.wrap, TextHAlign::Left);
+        ASSERT_TRUE(texture) << c.text;
+        EXPECT_EQ(size, (engine::Vec2{static_cast<float>(texture->width()),
+                                      static_cast<float>(texture->height())}))
+            << c.text;
+    }
+    EXPECT_EQ(text().Measure("", 20, 0), (engine::Vec2{}));
+}
+
+TEST_F(Text, WithoutNotoSansCjkTheFontPathServesOrTextIsNothing) {
+    auto noto = engine::FindNotoSansCjk();
+    ASSERT_TRUE(noto) << "fonts-noto-cjk is installed";
+    // From here on fontconfig knows no fonts at all.
+    Asset("fonts.conf", "<?xml version='1.0'?><fontconfig></fontconfig>");
+    EnvScope config("FONTCONFIG_FILE", (assetsDir() / "fonts.conf").string());
+    ASSERT_FALSE(engine::FindNotoSansCjk());
+    struct Case {
+        std::filesystem::path fontPath;
+        bool drawn;
+    };
+    for (const Case& c :
+         {Case{noto->file, true}, Case{"", false}, Case{assetsDir() / "no-such-font.ttf", false}}) {
+        log().Clear();
+        auto& system =
+            engine::RenderSystem::Install(engine(), {.headless = true, .fontPath = c.fontPath});
+        auto texture = system.text().Render("青蛙 frog", 24, 0, TextHAlign::Left);
+        EXPECT_EQ(texture != nullptr, c.drawn) << c.fontPath;
+        EXPECT_EQ(system.text().Measure("青蛙 frog", 24, 0).x > 0, c.drawn) << c.fontPath;
+        system.text().Render("again", 24, 0, TextHAlign::Left);
+        Step();
+        int lines = 0;
+        for (const auto& line : log().Texts()) {
+            lines += line.find("no font for text") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(lines, c.drawn ? 0 : 1) << c.fontPath;
+    }
+}
+
+}  // namespace
