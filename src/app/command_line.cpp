@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <filesystem>
 
 #ifndef PONDHOP_DEFAULT_ASSETS
@@ -21,6 +22,26 @@ fs::path DefaultAssets(const char* argv0) {
         return built;
     }
     return fs::absolute(fs::path(argv0), ec).parent_path() / "assets";
+}
+
+// "FRAME:FILE"; the file may itself hold colons.
+std::string ParseScreenshot(const std::string& spec, Screenshot& out) {
+    auto colon = spec.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == spec.size()) {
+        return "expected FRAME:FILE, got \"" + spec + "\"";
+    }
+    try {
+        std::size_t used = 0;
+        long long frame = std::stoll(spec.substr(0, colon), &used);
+        if (used != colon || frame < 1) {
+            return "FRAME must be a frame number from 1, got \"" + spec.substr(0, colon) + "\"";
+        }
+        out.frame = frame;
+    } catch (const std::exception&) {
+        return "FRAME must be a frame number from 1, got \"" + spec.substr(0, colon) + "\"";
+    }
+    out.file = spec.substr(colon + 1);
+    return {};
 }
 
 }  // namespace
@@ -47,6 +68,14 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, char** argv) {
     cli.add_option("--lang", out.engine.lang,
                    "Use this language instead of the system's (zh-CN, zh-TW, en, ja, ko)");
     cli.add_option("--log", out.logFile, "Also write the log to FILE");
+    std::string script;
+    cli.add_option("--script", script, "Run the input script FILE (one JSON step a line)");
+    std::vector<std::string> shots;
+    cli.add_option("--screenshot", shots, "Write frame FRAME as a PNG to FILE (FRAME:FILE)")
+        ->allow_extra_args(false);
+    std::string font;
+    cli.add_option("--font", font, "Font file to use when fontconfig finds no Noto Sans CJK");
+    cli.add_flag("--software", out.software, "Draw with the software renderer in the window too");
 
     try {
         cli.parse(argc, argv);
@@ -56,6 +85,16 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, char** argv) {
         cli.exit(e);
         return 2;
     }
+    for (const auto& spec : shots) {
+        Screenshot shot;
+        if (auto error = ParseScreenshot(spec, shot); !error.empty()) {
+            std::fprintf(stderr, "--screenshot: %s\n", error.c_str());
+            return 2;
+        }
+        out.screenshots.push_back(std::move(shot));
+    }
+    out.script = script;
+    out.fontPath = font;
     out.engine.assetsDir = assets.empty() ? DefaultAssets(argv[0]) : fs::path(assets);
     out.engine.dataDir = dataDir;
     if (*fixed) {

@@ -1,16 +1,27 @@
 #pragma once
 
-#include <optional>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/core/engine.h"
 
 namespace app {
 
+struct Screenshot {
+    std::int64_t frame = 0;
+    std::filesystem::path file;
+};
+
 struct CommandLine {
     engine::EngineOptions engine;
     std::string logFile;
+    std::filesystem::path script;
+    std::vector<Screenshot> screenshots;
+    std::filesystem::path fontPath;
+    bool software = false;
 };
 
 // Parses the arguments. On --help, or on an error, prints what to say and returns the exit

@@ -2,14 +2,18 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <variant>
 
 #include "app/command_line.h"
 #include "app/registration.h"
+#include "app/script_hooks.h"
+#include "app/script_runner.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/render/window.h"
+#include "engine/render/render_system.h"
 
 namespace {
 
@@ -45,13 +49,27 @@ int main(int argc, char** argv) {
     try {
         engine::Engine engine(options.engine);
         app::RegisterComponents(engine.components());
-        std::unique_ptr<engine::Window> window;
-        if (!engine.headless()) {
+        engine::RenderOptions render;
+        render.headless = engine.headless();
+        render.software = options.software;
+        render.fontPath = options.fontPath;
+        try {
+            engine::RenderSystem& renderer = engine::RenderSystem::Install(engine, render);
+            for (const auto& shot : options.screenshots) {
+                renderer.RequestScreenshot(shot.frame, shot.file);
+            }
+        } catch (const engine::DisplayUnavailable& e) {
+            return Fail(std::string("no display to open a window on (") + e.what() +
+                        "); use --headless");
+        }
+        engine::AudioSystem::Install(engine, engine.headless());
+        std::unique_ptr<app::ScriptRunner> script;
+        if (!options.script.empty()) {
             try {
-                window = std::make_unique<engine::Window>(engine, "Pondhop");
-            } catch (const engine::DisplayUnavailable& e) {
-                return Fail(std::string("no display to open a window on (") + e.what() +
-                            "); use --headless");
+                script = std::make_unique<app::ScriptRunner>(engine, options.script,
+                                                             app::GameScriptHooks(engine));
+            } catch (const std::runtime_error& e) {
+                return Fail(e.what());
             }
         }
         std::string error;

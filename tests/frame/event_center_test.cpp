@@ -16,6 +16,8 @@ struct Listener {
 
 class Events : public testing_support::EngineFixture {
   protected:
+    // The bus belongs to a run: made with an engine running, it goes when the engine does.
+    void SetUp() override { engine(); }
     EventCenter& bus() { return EventCenter::Instance(); }
     std::vector<std::string> log_;
     Listener a{&log_, "a"};

@@ -24,7 +24,8 @@ void Image::Fields(FieldTable& t) {
         .Add("fillMethod", &Image::fillMethod)
         .Add("fillOrigin", &Image::fillOrigin)
         .Add("fillAmount", &Image::SetFillAmount)
-        .Add("preserveAspect", &Image::preserveAspect);
+        .Add("preserveAspect", &Image::preserveAspect)
+        .Add("coverOutside", &Image::coverOutside);
 }
 
 void Image::SetFillAmount(float amount) {
@@ -73,7 +74,32 @@ Image::Part Image::DrawnPart(const RectF& rect) const {
     return part;
 }
 
+void Image::CoverOutside(const UiDrawContext& context, const RectF& rect,
+                         const Color& paint) const {
+    Vec2 view = context.painter.size();
+    if (rect.w <= 0 || rect.h <= 0) {
+        context.painter.Fill({0, 0, view.x, view.y}, paint);
+        return;
+    }
+    float left = std::clamp(rect.x, 0.0F, view.x);
+    float right = std::clamp(rect.x + rect.w, 0.0F, view.x);
+    float low = std::clamp(rect.y, 0.0F, view.y);
+    float high = std::clamp(rect.y + rect.h, 0.0F, view.y);
+    const RectF bands[] = {{0, 0, left, view.y},
+                           {right, 0, view.x - right, view.y},
+                           {left, 0, right - left, low},
+                           {left, high, right - left, view.y - high}};
+    for (const RectF& band : bands) {
+        if (band.w > 0 && band.h > 0) {
+            context.painter.Fill(band, paint);
+        }
+    }
+}
+
 void Image::OnDraw(const UiDrawContext& context, const RectF& screenRect, const Color& finalColor) {
+    if (coverOutside) {
+        CoverOutside(context, FittedArea(screenRect), finalColor);
+    }
     Part part = DrawnPart(screenRect);
     if (part.rect.w <= 0 || part.rect.h <= 0) {
         return;

@@ -23,6 +23,9 @@ class Image : public Graphic {
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     bool preserveAspect = false;
+    // Also paints the whole view outside the image's rectangle in its colour, so that a ring
+    // closing to nothing (a scene transition's iris) covers the screen.
+    bool coverOutside = false;
 
     static void Fields(FieldTable& t);
 
@@ -43,6 +46,7 @@ class Image : public Graphic {
 
   private:
     RectF FittedArea(const RectF& rect) const;
+    void CoverOutside(const UiDrawContext& context, const RectF& rect, const Color& paint) const;
 
     float fillAmount_ = 1;
 };
