@@ -1,0 +1,82 @@
+#include "app/run_game.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "app/registration.h"
+#include "app/script_hooks.h"
+#include "app/script_runner.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/content_error.h"
+#include "engine/core/log.h"
+#include "engine/render/render_system.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kFirstScene = "InitScene";
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "pondhop: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& options, const std::function<void(engine::Engine&)>& prepare) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.engine.assetsDir / "Scenes", ec)) {
+        return Fail("no assets folder at " + options.engine.assetsDir.string() +
+                    " (give one with --assets DIR)");
+    }
+    std::optional<engine::LogFile> logFile;
+    if (!options.logFile.empty()) {
+        logFile.emplace(options.logFile);
+        if (!logFile->IsOpen()) {
+            return Fail("cannot write the log file " + options.logFile);
+        }
+    }
+
+    try {
+        engine::Engine engine(options.engine);
+        RegisterComponents(engine.components());
+        engine::RenderOptions render;
+        render.headless = engine.headless();
+        render.software = options.software;
+        render.fontPath = options.fontPath;
+        try {
+            engine::RenderSystem& renderer = engine::RenderSystem::Install(engine, render);
+            for (const auto& shot : options.screenshots) {
+                renderer.RequestScreenshot(shot.frame, shot.file);
+            }
+        } catch (const engine::DisplayUnavailable& e) {
+            return Fail(std::string("no display to open a window on (") + e.what() +
+                        "); use --headless");
+        }
+        engine::AudioSystem::Install(engine, engine.headless());
+        std::unique_ptr<ScriptRunner> script;
+        if (!options.script.empty()) {
+            try {
+                script =
+                    std::make_unique<ScriptRunner>(engine, options.script, GameScriptHooks(engine));
+            } catch (const std::runtime_error& e) {
+                return Fail(e.what());
+            }
+        }
+        if (prepare) {
+            prepare(engine);
+        }
+        std::string error;
+        if (!engine.scenes().LoadNow(kFirstScene, &error)) {
+            return Fail(error);
+        }
+        return engine.Run();
+    } catch (const engine::ContentError& e) {
+        return Fail(e.what());
+    }
+}
+
+}  // namespace app
