@@ -93,12 +93,11 @@ fs::path MoveAside(const fs::path& path, std::string_view reason) {
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-    fs::path target = path;
-    target += "." + std::string(reason) + "-" + stamp;
+    const std::string base = path.string() + "." + std::string(reason) + "-" + stamp;
+    fs::path target = base;
     std::error_code ec;
     for (int n = 1; fs::exists(target, ec) && n < 100; ++n) {
-        target = path;
-        target += "." + std::string(reason) + "-" + stamp + "-" + std::to_string(n);
+        target = base + "-" + std::to_string(n);
     }
     fs::rename(path, target, ec);
     return ec ? fs::path{} : target;
