@@ -87,7 +87,7 @@ struct RenderScene {
     std::vector<std::shared_ptr<engine::Sprite>> sprites;  // every one that is drawn
 };
 
-RenderScene Build(testing_support::Sandbox& sandbox) {
+RenderScene Build(testing_support::Sandbox& sandbox, bool turned) {
     WriteContent(sandbox);
     engine::Engine& engine = sandbox.engine();
     engine::RenderSystem::Install(engine, {.headless = true});
@@ -116,7 +116,7 @@ RenderScene Build(testing_support::Sandbox& sandbox) {
         float x = -8.5F + static_cast<float>(i % 20) * 0.9F;
         float y = -4.6F + static_cast<float>(i / 20) * 0.65F;
         object.transform().SetPosition({x, y, 0});
-        if (i % 6 == 0) {
+        if (turned && i % 6 == 0) {
             object.transform().SetRotation(static_cast<float>(i % 90));
         }
         auto& renderer = object.AddComponent<engine::SpriteRenderer>();
@@ -176,7 +176,7 @@ int Rasters(const RenderScene& scene) {
 
 void BM_RenderFrame(benchmark::State& state) {
     bench_support::BenchEngine bench;
-    RenderScene scene = Build(bench);
+    RenderScene scene = Build(bench, state.range(0) != 0);
     engine::Engine& engine = bench.Start();
     // The first frames start components, lay out and rasterise; only steady frames are timed.
     engine.Step();
@@ -203,7 +203,9 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["warmup_svg_rasters"] = rastersBefore;
     state.counters["warmup_texts_set"] = textsBefore;
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+// Argument 1 turns every sixth world sprite, which SDL's software renderer copies and rotates
+// on every draw; 0 is the game's usual case of upright sprites.
+BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(1)->ArgName("turned")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -26,6 +26,11 @@ RectF Intersect(const RectF& a, const RectF& b) {
 }  // namespace
 
 void SdlPainter::Begin(SDL_Renderer* renderer, int width, int height) {
+    if (renderer != renderer_) {
+        SDL_RendererInfo info{};
+        software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
     renderer_ = renderer;
     width_ = width;
     height_ = height;
@@ -69,12 +74,86 @@ void SdlPainter::DrawTurned(const Texture& texture, const RectF& dst, const Colo
     SDL_FRect to{dst.x, static_cast<float>(height_) - dst.y - dst.h, dst.w, dst.h};
     SDL_FPoint centre{pivot.x * dst.w, (1 - pivot.y) * dst.h};
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    bool baked = false;
+    SDL_Texture* source = Variant(texture, tint, flip, baked);
+    if (baked) {
+        // The part to show, as it lies in the mirrored copy.
+        if ((flip & SDL_FLIP_HORIZONTAL) != 0) {
+            src.x = impl.width - src.x - src.w;
+        }
+        if ((flip & SDL_FLIP_VERTICAL) != 0) {
+            src.y = impl.height - src.y - src.h;
+        }
+        SDL_SetTextureAlphaMod(source, Channel(tint.a));
+        if (rotationDegrees == 0) {
+            SDL_RenderCopyF(renderer_, source, uv ? &src : nullptr, &to);
+        } else {
+            SDL_RenderCopyExF(renderer_, source, uv ? &src : nullptr, &to,
+                              -static_cast<double>(rotationDegrees), &centre, SDL_FLIP_NONE);
+        }
+        return;
+    }
     SDL_SetTextureColorMod(impl.texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
     SDL_SetTextureAlphaMod(impl.texture, Channel(tint.a));
     // SDL turns clockwise on its y-down screen, which is anticlockwise on ours.
     SDL_RenderCopyExF(renderer_, impl.texture, uv ? &src : nullptr, &to,
                       -static_cast<double>(rotationDegrees), &centre,
                       static_cast<SDL_RendererFlip>(flip));
+}
+
+SDL_Texture* SdlPainter::Variant(const Texture& texture, const Color& tint, int flip, bool& bake) {
+    // A texture whose tint keeps changing (a colour fade) is not worth copying each frame.
+    constexpr int kMaxVariantsMade = 32;
+    constexpr std::size_t kKeptVariants = 4;
+    Texture::Impl& impl = texture.impl();
+    Uint8 r = Channel(tint.r);
+    Uint8 g = Channel(tint.g);
+    Uint8 b = Channel(tint.b);
+    bake = false;
+    if (!software_ || (r == 255 && g == 255 && b == 255 && flip == 0) ||
+        impl.variantsMade >= kMaxVariantsMade) {
+        return impl.texture;
+    }
+    std::uint32_t key = (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b |
+                        (static_cast<std::uint32_t>(flip) << 24);
+    for (const auto& v : impl.variants) {
+        if (v.key == key) {
+            bake = true;
+            return v.texture;
+        }
+    }
+    Uint32 format = 0;
+    SDL_QueryTexture(impl.texture, &format, nullptr, nullptr, nullptr);
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, impl.width, impl.height);
+    if (!made) {
+        return impl.texture;
+    }
+    // Drawing into the copy moves the renderer's target, viewport and clip; all come back.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_SetRenderTarget(renderer_, made);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(impl.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(impl.texture, r, g, b);
+    SDL_SetTextureAlphaMod(impl.texture, 255);
+    SDL_RenderCopyEx(renderer_, impl.texture, nullptr, nullptr, 0, nullptr,
+                     static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureBlendMode(impl.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetViewport(renderer_, &viewport);
+    ApplyClip();
+    if (impl.variants.size() >= kKeptVariants) {
+        SDL_DestroyTexture(impl.variants.front().texture);
+        impl.variants.erase(impl.variants.begin());
+    }
+    impl.variants.push_back({key, made});
+    ++impl.variantsMade;
+    bake = true;
+    return made;
 }
 
 void SdlPainter::Fill(const RectF& dst, const Color& color) {

@@ -6,6 +6,8 @@
 #include "engine/render/painter.h"
 #include "engine/render/render_context.h"
 
+struct SDL_Texture;
+
 namespace engine {
 
 // Draws into the game view (the render target of one frame) with SDL's renderer. Takes
@@ -33,6 +35,9 @@ class SdlPainter : public Painter {
 
   private:
     void ApplyClip();
+    // The texture to copy for this tint and mirroring: a baked variant on the software
+    // renderer when one can be kept, else the texture itself with `bake` false.
+    SDL_Texture* Variant(const Texture& texture, const Color& tint, int flip, bool& bake);
 
     std::weak_ptr<RenderContext> context_;
     SDL_Renderer* renderer_ = nullptr;
@@ -40,6 +45,7 @@ class SdlPainter : public Painter {
     int height_ = 0;
     std::vector<RectF> clips_;  // each already within the one before
     bool clipEmpty_ = false;
+    bool software_ = false;
 };
 
 }  // namespace engine

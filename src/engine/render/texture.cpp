@@ -15,6 +15,9 @@ RenderContext::~RenderContext() {
 
 Texture::Impl::~Impl() {
     if (context.lock()) {
+        for (const Variant& v : variants) {
+            SDL_DestroyTexture(v.texture);
+        }
         SDL_DestroyTexture(texture);
     }
 }

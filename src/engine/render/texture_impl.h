@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/render_context.h"
 #include "engine/render/texture.h"
@@ -28,6 +30,15 @@ struct Texture::Impl {
     int width;
     int height;
     std::weak_ptr<RenderContext> context;
+
+    // Copies with a colour and mirroring baked in, for renderers where tinting or mirroring
+    // each draw costs far more than a plain copy (SDL's software renderer).
+    struct Variant {
+        std::uint32_t key;
+        SDL_Texture* texture;
+    };
+    std::vector<Variant> variants;  // the most recently made last
+    int variantsMade = 0;
 };
 
 // A blendable texture made from `surface` (which stays the caller's); null with SDL's reason

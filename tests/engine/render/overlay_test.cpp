@@ -89,8 +89,13 @@ TEST_F(Overlays, DrawTakesTintFlipTurnAndAPartOfTheTexture) {
         {false, 180, false, kWhite, kBlue, kRed},
         {false, 0, true, kWhite, kBlue, kBlue},         // uv: the right half only
         {false, 0, false, {1, 1, 0, 1}, kRed, kBlack},  // blue times yellow is black
+        {true, 0, true, kWhite, kBlue, kBlue},          // the part is taken, then mirrored
+        {true, 180, false, {1, 0, 1, 1}, kRed, kBlue},  // tint, mirror and turn at once
     };
-    for (const Case& c : cases) {
+    // Twice: the second pass draws from the tinted and mirrored copies kept by the first.
+    std::vector<Case> twice = cases;
+    twice.insert(twice.end(), cases.begin(), cases.end());
+    for (const Case& c : twice) {
         int id = render().AddOverlay(0, [&](Painter& p) {
             RectF half{0.5F, 0, 0.5F, 1};
             p.Fill({0, 0, 1280, 720}, kBlack);
