@@ -108,10 +108,18 @@ TEST_F(Music, ChangingTheEffectVolumeSetsEverySourceExactly) {
 }
 
 TEST_F(Music, AMissingEffectIsASourceWithoutAClipGoneNextFrame) {
-    engine::AudioSource* none = Play("NoSuchSound", false);
-    ASSERT_NE(none, nullptr);
-    EXPECT_FALSE(none->clip);
-    Step();
+    bool delivered = false;
+    bool hadClip = true;
+    bool playing = true;
+    music().PlaySound("NoSuchSound", false, [&](engine::AudioSource* s) {
+        delivered = true;
+        hadClip = static_cast<bool>(s->clip);
+        playing = s->isPlaying();
+    });
+    Step(3);
+    EXPECT_TRUE(delivered);
+    EXPECT_FALSE(hadClip);
+    EXPECT_FALSE(playing);
     EXPECT_EQ(music().SoundCount(), 0U);
 }
 

@@ -129,6 +129,8 @@ class InputFieldTest : public Controls {
         field_->onValueChanged.AddListener([this](std::string s) { changes_.push_back(s); });
         field_->onEndEdit.AddListener([this](std::string s) { ends_.push_back(s); });
     }
+    // A field still editing ends its edit when the engine stops; the lists must outlive that.
+    void TearDown() override { Shutdown(); }
     void Type(const std::string& text) {
         engine().input().Push(engine::InputEvent::Typed(text));
         Step();
