@@ -22,6 +22,8 @@ class TextRenderer {
                                             TextHAlign align) = 0;
     // The size Render's texture would have.
     virtual Vec2 Measure(std::string_view utf8, int pixelSize, int wrapWidth) = 0;
+    // Whether the font has a real glyph for every character of `utf8` (no empty boxes).
+    virtual bool Covers(std::string_view utf8) = 0;
     // How many texts have been set so far (for tests and benchmarks).
     virtual int renderCount() const = 0;
 };

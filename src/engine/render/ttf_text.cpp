@@ -152,4 +152,37 @@ Vec2 TtfText::Measure(std::string_view utf8, int pixelSize, int wrapWidth) {
     return size;
 }
 
+bool TtfText::Covers(std::string_view utf8) {
+    TTF_Font* font = FontFor(16);
+    if (!font) {
+        return false;
+    }
+    // Decodes UTF-8 by hand only to ask for each code point; malformed input is not covered.
+    for (std::size_t i = 0; i < utf8.size();) {
+        auto lead = static_cast<unsigned char>(utf8[i]);
+        int extra = lead < 0x80           ? 0
+                    : (lead >> 5) == 0x6  ? 1
+                    : (lead >> 4) == 0xE  ? 2
+                    : (lead >> 3) == 0x1E ? 3
+                                          : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= utf8.size()) {
+            return false;
+        }
+        Uint32 cp = extra == 0 ? lead : lead & (0x3FU >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            cp = (cp << 6) | (next & 0x3FU);
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+        bool control = cp == '\n' || cp == '\r' || cp == '\t';
+        if (!control && TTF_GlyphIsProvided32(font, cp) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace engine

@@ -30,6 +30,7 @@ class TtfText : public TextRenderer {
     std::shared_ptr<Texture> Render(std::string_view utf8, int pixelSize, int wrapWidth,
                                     TextHAlign align) override;
     Vec2 Measure(std::string_view utf8, int pixelSize, int wrapWidth) override;
+    bool Covers(std::string_view utf8) override;
     int renderCount() const override { return renderCount_; }
 
     // The face in use, once text has been asked for; nothing when there is none.

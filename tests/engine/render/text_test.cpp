@@ -75,6 +75,45 @@ TEST_F(Text, FiveLanguagesRenderWithRealGlyphsAndAreSetOnce) {
     EXPECT_FALSE(log().Contains("no font")) << "Noto Sans CJK is installed with fonts-noto-cjk";
 }
 
+TEST_F(Text, AScreenshotShowsEveryLanguageInRealGlyphs) {
+    // Every sample has characters a Latin-only font lacks; Covers says no box stands in.
+    const char* samples[] = {"开始游戏 设置", "開始遊戲 設定", "Start game", "ゲームを始める",
+                             "게임 시작"};
+    std::vector<std::shared_ptr<engine::Texture>> lines;
+    for (const char* sample : samples) {
+        EXPECT_TRUE(text().Covers(sample)) << sample;
+        lines.push_back(text().Render(sample, 40, 0, TextHAlign::Left));
+        ASSERT_TRUE(lines.back()) << sample;
+    }
+    EXPECT_FALSE(text().Covers("\xEE\x80\x80")) << "a private-use character has no glyph";
+    EXPECT_FALSE(text().Covers("\xE5\xBC")) << "cut-off UTF-8";
+    render().AddOverlay(0, [&](engine::Painter& p) {
+        p.Fill({0, 0, 1280, 720}, kBlack);
+        float y = 600;
+        for (const auto& line : lines) {
+            p.Draw(*line,
+                   {40, y, static_cast<float>(line->width()), static_cast<float>(line->height())});
+            y -= 110;
+        }
+    });
+    Step();
+    // Each line leaves ink in its own band.
+    for (int band = 0; band < 5; ++band) {
+        int lit = 0;
+        int bottom = 600 - band * 110;
+        for (int yy = bottom; yy < bottom + lines[static_cast<std::size_t>(band)]->height();
+             yy += 2) {
+            for (int x = 40; x < 400; x += 2) {
+                lit += render().ReadPixel(x, yy).r > 0.5F ? 1 : 0;
+            }
+        }
+        EXPECT_GT(lit, 20) << samples[band];
+    }
+    std::filesystem::path shot = dataDir() / "languages.png";
+    ASSERT_TRUE(render().SaveScreenshot(shot));
+    EXPECT_GT(std::filesystem::file_size(shot), 1000U);
+}
+
 TEST_F(Text, EverySettingIsItsOwnEntry) {
     auto base = text().Render("Pondhop", 24, 0, TextHAlign::Left);
     ASSERT_TRUE(base);
