@@ -1,0 +1,11 @@
+#include "engine/anim/register_anim.h"
+
+#include "engine/anim/animator.h"
+
+namespace engine {
+
+void RegisterAnimComponents(ComponentRegistry& registry) {
+    registry.Register<Animator>();
+}
+
+}  // namespace engine

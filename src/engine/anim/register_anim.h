@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/core/component_registry.h"
+
+namespace engine {
+
+// Makes the animation module's component type nameable in content: Animator. Controllers
+// ("*.controller.json") load once the engine's AnimationSystem is installed
+// (AnimationSystem::Of(engine), which also calls this).
+void RegisterAnimComponents(ComponentRegistry& registry);
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/core/component_registry.h"
+
+namespace engine {
+
+// The physics module's component types that content may name: Rigidbody2D, CircleCollider2D,
+// BoxCollider2D, PolygonCollider2D.
+void RegisterPhysicsComponents(ComponentRegistry& registry);
+
+}  // namespace engine
