@@ -65,6 +65,9 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
+    for (auto it = beforeShutdown_.rbegin(); it != beforeShutdown_.rend(); ++it) {
+        (*it)();
+    }
     world_->DestroyAll();
     for (auto it = shutdown_.rbegin(); it != shutdown_.rend(); ++it) {
         (*it)();
@@ -76,6 +79,8 @@ Engine::~Engine() {
     // Assets may hold what a module made (textures, sounds); they go first.
     resources_.reset();
     services_.reset();
+    // The threads are gone; what they handed over is dropped unrun.
+    mainThread_->Clear();
     g_current = previous_;
 }
 
@@ -159,6 +164,7 @@ void Engine::Step() {
 void Engine::Step(double realDelta) {
     int physicsSteps = time_.BeginFrame(realDelta);
     resources_->BeginFrame();
+    mainThread_->RunPending();
     RunHooks(Phase::Input);
     input_.BeginFrame([this](bool focused) { world_->BroadcastFocus(focused); });
     for (int i = 0; i < physicsSteps; ++i) {

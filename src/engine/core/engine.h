@@ -13,6 +13,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/input.h"
 #include "engine/core/layers.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
@@ -21,6 +22,7 @@
 #include "engine/core/screen.h"
 #include "engine/core/services.h"
 #include "engine/core/time.h"
+#include "engine/core/wall_clock.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -36,9 +38,9 @@ struct EngineOptions {
 };
 
 // Points in the frame where engine modules (physics, animation, tweens, rendering) do their
-// work. The frame runs, in order: Input hooks and input; per physics step the Physics hooks
-// and FixedUpdate; Start; Update; Animation hooks; LateUpdate; routines, then Tween hooks;
-// deferred destruction and a requested scene switch; Render hooks.
+// work. The frame runs, in order: tasks posted to the main thread; Input hooks and input; per
+// physics step the Physics hooks and FixedUpdate; Start; Update; Animation hooks; LateUpdate;
+// routines, then Tween hooks; deferred destruction and a requested scene switch; Render hooks.
 enum class Phase { Input, Physics, Animation, Tween, Render, Count };
 
 // The engine of one run: owns the objects, scenes, clocks, resources and preferences, and
@@ -56,6 +58,7 @@ class Engine {
     const EngineOptions& options() const { return options_; }
     bool headless() const { return options_.headless; }
     Time& time() { return time_; }
+    WallClock& clock() { return clock_; }
     World& world() { return *world_; }
     SceneManager& scenes() { return *scenes_; }
     ResourceStore& resources() { return *resources_; }
@@ -70,11 +73,16 @@ class Engine {
     // Modules above the core: rendering, audio and the like. They go last at shutdown, after
     // the objects and the resources that may hold what they made.
     Services& services() { return *services_; }
+    // Tasks that other threads post; run at the start of each frame, before the Input hooks.
+    MainThreadQueue& mainThread() { return *mainThread_; }
 
     int AddHook(Phase phase, std::function<void()> hook);
     void RemoveHook(int id);
     // Runs when the engine shuts down, after its objects are gone, newest first.
     void AtShutdown(std::function<void()> fn) { shutdown_.push_back(std::move(fn)); }
+    // Runs first when the engine shuts down, before its objects are destroyed, newest first:
+    // threads that call into components stop here.
+    void BeforeShutdown(std::function<void()> fn) { beforeShutdown_.push_back(std::move(fn)); }
 
     // One frame of the given length, or of the measured (or fixed) length.
     void Step(double realDelta);
@@ -94,10 +102,13 @@ class Engine {
     EngineOptions options_;
     AppInfo app_;
     Time time_;
+    WallClock clock_;
     Input input_;
     Random random_;
     LayerTable layers_;
     Screen screen_;
+    // Before the services, so that it outlives the threads they own.
+    std::unique_ptr<MainThreadQueue> mainThread_ = std::make_unique<MainThreadQueue>();
     std::unique_ptr<Services> services_ = std::make_unique<Services>();
     ComponentRegistry components_;
     std::unique_ptr<RoutineScheduler> routines_;
@@ -107,6 +118,7 @@ class Engine {
     std::unique_ptr<Prefs> prefs_;
     std::vector<std::vector<std::pair<int, std::function<void()>>>> hooks_;
     std::vector<std::function<void()>> shutdown_;
+    std::vector<std::function<void()>> beforeShutdown_;
     int nextHook_ = 1;
     std::optional<int> quit_;
     std::optional<std::chrono::steady_clock::time_point> lastFrame_;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -71,6 +74,20 @@ class Input {
     int backspaces() const { return backspaces_; }
     bool submitted() const { return submit_; }
 
+    // Something drawn over the game (a full-screen ad) may take pointer, wheel and back-key
+    // events while it is up, so that they don't reach the game beneath. The newest taker is
+    // asked first; an event it returns true for is used up. A release of a press the game saw
+    // is never offered, so nothing stays held beneath. Takers run on the main thread, inside
+    // BeginFrame, and may add or remove takers.
+    using Taker = std::function<bool(const InputEvent&)>;
+    int AddTaker(Taker taker) {
+        takers_.emplace_back(++lastTaker_, std::move(taker));
+        return lastTaker_;
+    }
+    void RemoveTaker(int id) {
+        std::erase_if(takers_, [id](const auto& t) { return t.first == id; });
+    }
+
     // Applies queued events for a new frame. A press and its release in one frame
     // would be invisible to code that polls, so an up waits for the next frame.
     // Returns the focus changes seen, in order, through `onFocus`.
@@ -82,6 +99,10 @@ class Input {
         backspaces_ = 0;
         while (!queue_.empty()) {
             const InputEvent& e = queue_.front();
+            if (Offer(e)) {
+                queue_.pop_front();
+                continue;
+            }
             if (e.kind == InputEventKind::PointerUp && down_) {
                 break;
             }
@@ -127,7 +148,26 @@ class Input {
     }
 
   private:
+    bool Offer(const InputEvent& e) {
+        bool offered = e.kind == InputEventKind::PointerDown ||
+                       e.kind == InputEventKind::PointerMove ||
+                       (e.kind == InputEventKind::PointerUp && !held_) ||
+                       e.kind == InputEventKind::Scroll || e.kind == InputEventKind::BackKey;
+        if (!offered || takers_.empty()) {
+            return false;
+        }
+        auto snapshot = takers_;
+        for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+            if (it->second(e)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     std::deque<InputEvent> queue_;
+    std::vector<std::pair<int, Taker>> takers_;
+    int lastTaker_ = 0;
     Vec2 position_;
     bool held_ = false;
     bool down_ = false;

@@ -1,0 +1,54 @@
+#include "data/image_language.h"
+
+#include <optional>
+
+#include "data/language_mgr.h"
+
+namespace Language {
+
+void ImageLanguage::Fields(engine::FieldTable& t) {
+    t.Add("m_Gos", &ImageLanguage::m_Gos);
+}
+
+void ImageLanguage::Awake() {
+    LanguageMgr::RegisterImage(*this);
+    registered_ = true;
+}
+
+void ImageLanguage::Start() {
+    UpdateImage();
+}
+
+void ImageLanguage::OnDestroy() {
+    if (registered_) {
+        LanguageMgr::RemoveImage(*this);
+    }
+}
+
+void ImageLanguage::UpdateImage() {
+    for (auto& go : m_Gos) {
+        if (go) {
+            go->SetActive(false);
+        }
+    }
+    std::optional<std::size_t> shown;
+    switch (LanguageMgr::CurrentLanguage()) {
+        case LanguageEnum::English:
+            shown = 0;
+            break;
+        case LanguageEnum::Chinese:
+            shown = 1;
+            break;
+        case LanguageEnum::OldChinese:
+            shown = 2;
+            break;
+        case LanguageEnum::Japanese:
+        case LanguageEnum::Korean:
+            break;
+    }
+    if (shown && *shown < m_Gos.size() && m_Gos[*shown]) {
+        m_Gos[*shown]->SetActive(true);
+    }
+}
+
+}  // namespace Language
