@@ -9,6 +9,11 @@ if(PONDHOP_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(WARNING "PONDHOP_FUZZ needs clang; the fuzz targets are left out")
 endif()
 
+if(NOT TARGET fuzz_targets)
+    add_custom_target(fuzz_targets)
+    file(WRITE ${PROJECT_BINARY_DIR}/fuzz_targets.txt "")
+endif()
+
 # pondhop_fuzz(NAME SOURCES ... DEPS ...): one fuzz target. SOURCES should hold the code under
 # test as well as the entry point, so that all of it is instrumented; DEPS are linked as they are.
 function(pondhop_fuzz name)
@@ -22,4 +27,7 @@ function(pondhop_fuzz name)
     target_link_options(${name} PRIVATE ${PONDHOP_FUZZ_FLAGS})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
     pondhop_warnings(${name})
+    # scripts/test-fuzz runs every target listed here.
+    add_dependencies(fuzz_targets ${name})
+    file(APPEND ${PROJECT_BINARY_DIR}/fuzz_targets.txt "${CMAKE_CURRENT_BINARY_DIR}/${name}\n")
 endfunction()
