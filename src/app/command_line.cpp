@@ -76,6 +76,11 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, char** argv) {
     std::string font;
     cli.add_option("--font", font, "Font file to use when fontconfig finds no Noto Sans CJK");
     cli.add_flag("--software", out.software, "Draw with the software renderer in the window too");
+    std::string adsText;
+    auto* adsOpt = cli.add_option(
+        "--ads", adsText,
+        "The simulated ad network: key=value pairs separated by commas, of fill (0 to 1), "
+        "latency (seconds to load) and showfail (0 or 1)");
 
     try {
         cli.parse(argc, argv);
@@ -106,6 +111,20 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, char** argv) {
     if (*seedOpt) {
         out.engine.seed = seed;
     }
+    std::optional<std::string> adsOption;
+    if (*adsOpt) {
+        adsOption = adsText;
+    }
+    // Where the engine will keep its data, so that its "ads.json" counts too.
+    fs::path resolvedData =
+        engine::AppInfo::Detect(out.engine.assetsDir, out.engine.dataDir, out.engine.lang)
+            .persistentDataDir;
+    auto ads = engine::platform::ResolveAdSettings(resolvedData, adsOption);
+    if (!ads) {
+        std::fprintf(stderr, "--ads: %s\n", ads.error.c_str());
+        return 2;
+    }
+    out.ads = *ads.settings;
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/platform/ad_settings.h"
 
 namespace app {
 
@@ -22,6 +23,8 @@ struct CommandLine {
     std::vector<Screenshot> screenshots;
     std::filesystem::path fontPath;
     bool software = false;
+    // The simulated ad network's behaviour: "ads.json" in the data folder, then --ads.
+    engine::platform::AdSettings ads;
 };
 
 // Parses the arguments. On --help, or on an error, prints what to say and returns the exit

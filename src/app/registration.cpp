@@ -1,8 +1,12 @@
 #include "app/registration.h"
 
+#include "data/register_data.h"
+#include "engine/anim/register_anim.h"
 #include "engine/audio/audio_components.h"
+#include "engine/physics/register_physics.h"
 #include "engine/ui/register_ui.h"
 #include "frame/switch_panel.h"
+#include "sdk/register_sdk.h"
 
 namespace app {
 
@@ -10,7 +14,11 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     // The render module registers its own types when it is installed.
     engine::RegisterUiComponents(registry);
     engine::RegisterAudioComponents(registry);
+    engine::RegisterPhysicsComponents(registry);
+    engine::RegisterAnimComponents(registry);
     registry.Register<SwitchPanel>();
+    RegisterDataComponents(registry);
+    RegisterSdkComponents(registry);
 }
 
 }  // namespace app

@@ -8,9 +8,12 @@
 #include "app/registration.h"
 #include "app/script_hooks.h"
 #include "app/script_runner.h"
+#include "engine/anim/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/platform_services.h"
 #include "engine/render/render_system.h"
 
 namespace app {
@@ -57,6 +60,15 @@ int RunGame(const CommandLine& options, const std::function<void(engine::Engine&
                         "); use --headless");
         }
         engine::AudioSystem::Install(engine, engine.headless());
+        // Before any content: controllers need their loader, and bad physics settings stop here.
+        engine::AnimationSystem::Of(engine);
+        engine::PhysicsWorld::Install(engine);
+        // The SDK facade reaches the platform SDKs through these; the facade itself comes into
+        // being when the start-up flow first asks for it, and reads its configuration then.
+        engine::platform::PlatformOptions platform;
+        platform.ads = options.ads;
+        platform.recordEffects = engine.headless();
+        engine::platform::PlatformServices::Install(engine, platform);
         std::unique_ptr<ScriptRunner> script;
         if (!options.script.empty()) {
             try {

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/platform/ad_network.h"
+#include "sdk/ad_types.h"
+
+// Drives the ad network: one interstitial, one rewarded (also used for skip ads) and one
+// banner, a load state each, retry timers, the wait of a rewarded request with its overlay
+// and timeout. The network's handlers run on its thread: they change the state under
+// m_StateLock and queue callback records under the queues' locks; the frame step hands the
+// records to the callers on the main thread. Reached through the SDK facade only.
+class AdMgr : public engine::Component {
+  public:
+    static constexpr const char* kLoadingTemplate = "SdkLoading";
+    static constexpr const char* kTestDevicesFile = "Test_DeviceIds.txt";
+
+    AdMgr();
+    ~AdMgr() override;
+
+    void Init(int rewardTimeOut, int adfristLoadCd, int adLoadCd, bool testDevice,
+              bool isShowBanner);
+
+    void ShowInterstitialAd_SendEvent(ADInterstitialCallBack callBack);
+    void ShowRewardedAd(ADRewardedCallBack callBack);
+    void ShowSkipAd(ADRewardedCallBack callBack);
+
+    void LoadInterstitialAd();
+    void LoadRewardedAd();
+    void LoadSkipAd();
+    void LoadBannerAd();
+    void ShowBannerAd();
+    void CloseBannerAd();
+    void ShowTestAdInspector();
+
+    float LastClosedInterstitialAdTime() const;
+    float LastClosedRewardedAdTime() const;
+    float LastCloseAdTime() const;
+    bool BannerLoaded() const;
+    bool InterstitialAdLoaded() const;
+    bool RewardedAdLoaded() const;
+
+    // The slot choice by the playing level (also the progress store's change listener).
+    void OnLevelChange();
+
+    // A consistent look at the state, for tests and the debug panel.
+    struct Snapshot {
+        bool init = false;
+        bool initing = false;
+        bool showRewardAd = false;
+        AdLoadState interstitial = AdLoadState::None;
+        AdLoadState rewarded = AdLoadState::None;
+        int curIntersAdID = -1;
+        int curRewardAdID = -1;
+        int curSkipAdID = -1;
+        int interstitialFailTimes = 0;
+        int rewardedFailTimes = 0;
+        float curInterstitialAdCd = 0;
+        float curRewardAdCd = 0;
+        bool interTimerArmed = false;
+        bool rewardTimerArmed = false;
+        float interLoadTimer = 0;
+        float rewardLoadTimer = 0;
+        float rewardAdTimer = 0;
+        float timeScaleBeforeAd = 1;
+        bool hasRewardedAd = false;
+        bool hasInterstitialAd = false;
+        std::string rewardedUnit;
+        std::string interstitialUnit;
+        bool hasLoadingOverlay = false;
+        bool state = true;
+    };
+    Snapshot snapshot() const;
+
+    const std::vector<std::string>& InterstitialAdList() const { return m_InterstitialAdList; }
+    const std::vector<std::string>& RewardedAdList() const { return m_RewardedAdList; }
+    const std::vector<std::string>& SkipAdList() const { return m_SkipAdList; }
+    const std::vector<std::string>& DeviceIds() const { return m_DeviceIds; }
+
+  protected:
+    void Update() override;
+    void OnApplicationFocus(bool focused) override;
+    void OnDestroy() override;
+
+  private:
+    using FullscreenAdPtr = std::unique_ptr<engine::platform::FullscreenAd>;
+    using BannerPtr = std::unique_ptr<engine::platform::BannerAd>;
+
+    engine::platform::AdNetwork* Network() const;
+    void SetTestDevice();
+    void MobileAdsInit();
+    void AdInited();
+    void LoadRewarded(const std::vector<std::string>& units, int slot);
+    void RequestRewarded(ADRewardedCallBack callBack, bool skip);
+    bool StepRewardedWait();
+    void RestoreTimeScale();
+    void DestroyOverlay();
+    void Dispatch(const char* name);
+    template <class V>
+    void Dispatch(const char* name, V value);
+
+    engine::platform::FullscreenAdHandlers InterstitialHandlers();
+    engine::platform::FullscreenAdHandlers RewardedHandlers(std::uint64_t serial);
+    engine::platform::BannerHandlers BannerHandlers(std::uint64_t serial);
+    void QueueInterstitial(InterstitialAdCallBack code);
+    void QueueRewarded(RewardArg arg);
+
+    // Main thread only.
+    engine::Engine* m_Engine = nullptr;
+    bool m_Initing = false;
+    bool m_Init = false;
+    bool m_IsShowBanner = false;
+    bool m_ShowReawrdAD = false;
+    bool m_ListensToLevel = false;
+    float m_RewardAdTimeOut = 0;
+    float m_RewardAdTimer = 0;
+    float m_TimeScale_BeforeAD = 1;
+    float m_CheckStateTimer = 0;
+    bool m_State = true;
+    bool m_SendFocusEvent = false;
+    ADInterstitialCallBack m_ADInterstitialCallBack;
+    ADRewardedCallBack m_ADRewardedCallBack;
+    engine::Ref<engine::GameObject> AdLoading;
+    std::vector<std::string> m_InterstitialAdList;
+    std::vector<std::string> m_RewardedAdList;
+    std::vector<std::string> m_SkipAdList;
+    std::vector<std::string> m_DeviceIds;
+
+    // Shared with the network's handlers.
+    mutable std::mutex m_StateLock;
+    bool m_GetReward = false;
+    int m_CurIntersAdID = -1;
+    int m_CurRewardAdID = -1;
+    int m_CurSkipAdID = -1;
+    bool m_LoadInters = false;
+    bool m_LoadReward = false;
+    AdLoadState m_InterstitialAdLoad = AdLoadState::None;
+    AdLoadState m_RewardedAdLoad = AdLoadState::None;
+    int m_InterstitialLoadFialTimes = 0;
+    int m_RewardedLoadFialTimes = 0;
+    float m_InterstitialLoadAdCd = 0;
+    float m_RewardLoadAdCd = 0;
+    float m_CurInterstitialAdCd = 0;
+    float m_CurRewardAdCd = 0;
+    bool m_StartUpInterLoadByCD = false;
+    bool m_StartUpRewardLoadByCD = false;
+    float m_InterLoadTimer = 0;
+    float m_RewardLoadTimer = 0;
+    float m_LastClosedInterstitialAdTime = -1000;
+    float m_LastClosedRewardedAdTime = -1000;
+    float m_LastCloseAdTime = -1000;
+    bool m_BannerLoaded = false;
+    FullscreenAdPtr m_InterstitialAd;
+    FullscreenAdPtr m_RewardedAd;
+    BannerPtr m_BannerView;
+    std::uint64_t m_RewardedSerial = 0;  // which rewarded object the handlers may act for
+    std::uint64_t m_BannerSerial = 0;
+
+    // The game time of the current frame, for close times stamped on the network's thread.
+    std::atomic<double> m_Now{0};
+
+    struct InterstitialQueue {
+        std::mutex lock;
+        std::deque<InterstitialAdCallBack> items;
+    } m_ADInterstitialCallBack_Queue;
+    struct RewardedQueue {
+        std::mutex lock;
+        std::deque<RewardArg> items;
+    } m_ADRewardedCallBack_Queue;
+};

@@ -1,0 +1,34 @@
+#include "sdk/ad_state_mono.h"
+
+#include "frame/sdk_event_dispatcher.h"
+#include "sdk/sdk_mgr.h"
+
+void AdStateMono::Fields(engine::FieldTable& t) {
+    t.Add("m_LoadingGo", &AdStateMono::m_LoadingGo);
+}
+
+void AdStateMono::Awake() {
+    SDKEventDispatcher::Instance().AddEventListener(SDKEventDispatcher::RewardLoaded,
+                                                    {this, &AdStateMono::OnRewardLoaded});
+}
+
+void AdStateMono::Start() {
+    SetLoading(!SDKMgr::RewardAdLoaded());
+}
+
+void AdStateMono::OnDestroy() {
+    SDKEventDispatcher::Instance().RemoveEventListener(SDKEventDispatcher::RewardLoaded,
+                                                       {this, &AdStateMono::OnRewardLoaded});
+}
+
+void AdStateMono::OnRewardLoaded(std::any p) {
+    if (const bool* loaded = std::any_cast<bool>(&p)) {
+        SetLoading(!*loaded);
+    }
+}
+
+void AdStateMono::SetLoading(bool loading) {
+    if (m_LoadingGo) {
+        m_LoadingGo->SetActive(loading);
+    }
+}

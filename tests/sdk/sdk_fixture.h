@@ -1,0 +1,155 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/register_data.h"
+#include "engine/core/files.h"
+#include "engine/platform/platform_services.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/register_ui.h"
+#include "frame/sdk_event_dispatcher.h"
+#include "sdk/ad_mgr.h"
+#include "sdk/analytics_mgr.h"
+#include "sdk/register_sdk.h"
+#include "sdk/sdk_mgr.h"
+#include "support/engine_fixture.h"
+
+namespace sdk_test {
+
+namespace fs = std::filesystem;
+using namespace engine::platform;
+
+inline std::string Shipped(const std::string& file) {
+    auto text = engine::ReadFile(fs::path(PONDHOP_SOURCE_ASSETS) / file);
+    return text.value_or("");
+}
+
+inline std::string LevelTable(int levels) {
+    std::string text;
+    for (int n = 1; n <= levels; ++n) {
+        text += "[Level" + std::to_string(n) + "]\nID=" + std::to_string(n) + "\nSceneName=Level" +
+                std::to_string(n) + "\n";
+    }
+    return text;
+}
+
+inline std::string HintTable(int levels) {
+    std::string text;
+    for (int n = 1; n <= levels; ++n) {
+        std::string id = std::to_string(n);
+        text += "[Hint" + id + "]\nID=" + id + "\nEnglish=hint " + id + "\nSimpleChinese=h" + id +
+                "\nTraditionalChinese=h" + id + "\nJapanese=h" + id + "\nKorean=h" + id + "\n";
+    }
+    return text;
+}
+
+// What listeners of one SDK event received, with the thread each call ran on.
+struct Heard {
+    std::vector<std::any> payloads;
+    std::vector<std::thread::id> threads;
+    std::size_t size() const { return payloads.size(); }
+    bool lastBool() const { return std::any_cast<bool>(payloads.back()); }
+};
+
+// A headless engine with the renderer, the interface, data and SDK component types, the
+// shipped SDK configuration and overlay, a level table of 40 levels, in scene "A", and the
+// platform services with short latencies and a seed. Call Start() after choosing settings.
+class SdkFixture : public testing_support::EngineFixture {
+  protected:
+    static constexpr int kMaxPolls = 4000;
+
+    SdkFixture() {
+        ads.latency = 0.01;
+        ads.initLatency = 0;
+        ads.interstitialCountdown = 0.1;  // 5 frames
+        ads.rewardedCountdown = 0.2;      // 10 frames
+        ads.seed = 11;
+        analytics = {DependencyStatus::Available, 0, 0, "analytics.jsonl"};
+        social = {0, false};
+        mainThread = std::this_thread::get_id();
+    }
+
+    void SetUp() override {
+        Asset("Scenes/A.json", R"({"objects": []})");
+        Asset("Scenes/B.json", R"({"objects": []})");
+        Asset("SdkConfig.json", Shipped("SdkConfig.json"));
+        Asset("Resources/SdkLoading.json", Shipped("Resources/SdkLoading.json"));
+        Asset("Datas/LevelConfig.txt", LevelTable(40));
+        Asset("Datas/LevelHint.txt", HintTable(40));
+        Asset("Datas/Language.txt", Shipped("Datas/Language.txt"));
+        Asset("appconfig.json", R"({"IsTestAd": true, "AdLoadCD": 60, "LogEnable": true})");
+    }
+
+    void Start() {
+        engine::RenderSystem::Install(engine(), {.headless = true});
+        engine::RegisterUiComponents(engine().components());
+        RegisterDataComponents(engine().components());
+        RegisterSdkComponents(engine().components());
+        PlatformOptions wanted;
+        wanted.ads = ads;
+        wanted.analytics = analytics;
+        wanted.social = social;
+        wanted.bridge = bridge;
+        wanted.recordEffects = true;
+        platform_ = &PlatformServices::Install(engine(), wanted);
+        ASSERT_TRUE(engine().scenes().LoadNow("A"));
+    }
+
+    // The facade with short timings, then InitSDK, until the ad network is initialised.
+    void StartSdk(int rewardTimeOut = 1, int firstLoadCd = 2, int loadCd = 4) {
+        SDKMgr& sdk = SDKMgr::Instance();
+        sdk.m_RewardTimeOut = rewardTimeOut;
+        sdk.m_AdFirstLoadCD = firstLoadCd;
+        sdk.m_AdLoadCD = loadCd;
+        SDKMgr::InitSDK();
+        ASSERT_TRUE(StepUntil([&] { return Ads().snapshot().init; }));
+    }
+
+    PlatformServices& platform() { return *platform_; }
+    AdMgr& Ads() { return *SDKMgr::Instance().adMgr(); }
+    AdMgr::Snapshot State() { return Ads().snapshot(); }
+
+    bool StepUntil(const std::function<bool()>& done, int maxPolls = kMaxPolls) {
+        for (int i = 0; i < maxPolls; ++i) {
+            if (done()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Step();
+        }
+        return done();
+    }
+
+    // Records every dispatch of `name` from now on.
+    Heard& Listen(const std::string& name) {
+        auto& heard = heard_.emplace_back(std::make_unique<Heard>());
+        Heard* h = heard.get();
+        SDKEventDispatcher::Instance().AddEventListener(name, [h](std::any p) {
+            h->payloads.push_back(std::move(p));
+            h->threads.push_back(std::this_thread::get_id());
+        });
+        return *h;
+    }
+
+    float timeScale() { return engine().time().timeScale(); }
+
+    AdSettings ads;
+    AnalyticsSettings analytics;
+    SocialSettings social;
+    DesktopBridgeOptions bridge;
+    std::thread::id mainThread;
+
+  private:
+    PlatformServices* platform_ = nullptr;
+    std::vector<std::unique_ptr<Heard>> heard_;
+};
+
+}  // namespace sdk_test
