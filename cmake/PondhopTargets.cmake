@@ -4,6 +4,12 @@ function(pondhop_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
         -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual -Wconversion -Wsign-conversion
         -Wdouble-promotion -Wformat=2 -Werror)
+    # GCC 12 reports std::string code it has inlined at -O2 and above as overflowing buffers
+    # (its bugs 105651 and 105329); they are not ours to fix and would fail optimised builds.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE -Wno-stringop-overflow -Wno-stringop-overread
+            -Wno-array-bounds -Wno-restrict)
+    endif()
 endfunction()
 
 # Headers most files read; precompiled once per target, they save seconds per file.
