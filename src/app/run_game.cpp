@@ -15,6 +15,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/platform_services.h"
 #include "engine/render/render_system.h"
+#include "gameplay/register_gameplay.h"
 
 namespace app {
 
@@ -63,6 +64,7 @@ int RunGame(const CommandLine& options, const std::function<void(engine::Engine&
         // Before any content: controllers need their loader, and bad physics settings stop here.
         engine::AnimationSystem::Of(engine);
         engine::PhysicsWorld::Install(engine);
+        RegisterGameplay(engine);
         // The SDK facade reaches the platform SDKs through these; the facade itself comes into
         // being when the start-up flow first asks for it, and reads its configuration then.
         engine::platform::PlatformOptions platform;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/fields.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/ui/image.h"
+#include "frame/singleton_mono.h"
+
+// Turns the pointer into the game's input: moves the HUD's light circle under it, marks the
+// frogs near it as selected and tells whether it is held.
+class FocusMgr : public GameSingletonMono<FocusMgr> {
+  public:
+    static constexpr float kFieldHalfWidth = 8.5F;
+    static constexpr float kFieldHalfHeight = 3.5F;
+
+    // The light circle may also be set in content, for scenes that bring their own.
+    static void Fields(engine::FieldTable& t);
+
+    bool DontDestory() const override { return false; }
+
+    engine::Vec3 CirclePos() const { return circlePos; }
+    bool IsMoving() const { return isMoving; }
+    void SetLightCircle(engine::Image* img) { lightCircle = img; }
+    engine::Image* LightCircle() const { return lightCircle.get(); }
+
+    float selectRadius = 1.2F;
+    engine::Color upColor{1, 0.94F, 0.74F, 1};
+    engine::Color downColor{1, 0.86F, 0.3F, 1};
+
+  protected:
+    void Update() override;
+    void OnAwake() override {}
+    void BeforOnDestroy() override {}
+
+  private:
+    void MoveLightCircle(engine::Vec2 pointer);
+    void Select(engine::Vec2 pointer);
+
+    engine::Vec3 circlePos;
+    bool isMoving = false;
+    engine::Ref<engine::Image> lightCircle;
+};

@@ -1,0 +1,16 @@
+#include "gameplay/self_destroy.h"
+
+#include "engine/core/engine.h"
+
+void SelfDestroy::Start() {
+    StartCoroutine(DestroyLater());
+}
+
+engine::Routine SelfDestroy::DestroyLater() {
+    co_await engine::WaitForSeconds{time};
+    SelfDestruction();
+}
+
+void SelfDestroy::SelfDestruction() {
+    engine::Destroy(gameObject());
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/fields.h"
+#include "engine/core/routine.h"
+
+// Removes its object `time` seconds of game time after it starts. Content fields: time.
+class SelfDestroy : public engine::Component {
+  public:
+    static void Fields(engine::FieldTable& t) { t.Add("time", &SelfDestroy::time); }
+
+    void SelfDestruction();
+
+    float time = 0.4F;
+
+  protected:
+    void Start() override;
+
+  private:
+    engine::Routine DestroyLater();
+};
