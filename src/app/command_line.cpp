@@ -3,6 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
+
+#include "net/server_config.h"
 
 #ifndef PONDHOP_DEFAULT_ASSETS
 #define PONDHOP_DEFAULT_ASSETS "assets"
@@ -76,6 +79,10 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, char** argv) {
     std::string font;
     cli.add_option("--font", font, "Font file to use when fontconfig finds no Noto Sans CJK");
     cli.add_flag("--software", out.software, "Draw with the software renderer in the window too");
+    std::string serverConfig;
+    cli.add_option("--server-config", serverConfig,
+                   "JSON file that sets fields of the start-up scene's server components")
+        ->type_name("FILE");
     std::string adsText;
     auto* adsOpt = cli.add_option(
         "--ads", adsText,
@@ -97,6 +104,14 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, char** argv) {
             return 2;
         }
         out.screenshots.push_back(std::move(shot));
+    }
+    if (!serverConfig.empty()) {
+        try {
+            out.serverConfig = ReadServerConfig(serverConfig);
+        } catch (const std::runtime_error& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 2;
+        }
     }
     out.script = script;
     out.fontPath = font;

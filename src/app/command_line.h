@@ -25,6 +25,9 @@ struct CommandLine {
     bool software = false;
     // The simulated ad network's behaviour: "ads.json" in the data folder, then --ads.
     engine::platform::AdSettings ads;
+    // --server-config: fields of the start-up scene's server components, by component and
+    // field name; null when not given. Holds the login key: never log it.
+    engine::Json serverConfig;
 };
 
 // Parses the arguments. On --help, or on an error, prints what to say and returns the exit

@@ -6,6 +6,7 @@
 #include "engine/physics/register_physics.h"
 #include "engine/ui/register_ui.h"
 #include "frame/switch_panel.h"
+#include "net/register_net.h"
 #include "sdk/register_sdk.h"
 
 namespace app {
@@ -19,6 +20,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<SwitchPanel>();
     RegisterDataComponents(registry);
     RegisterSdkComponents(registry);
+    RegisterNetComponents(registry);
 }
 
 }  // namespace app

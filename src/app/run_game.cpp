@@ -15,7 +15,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/platform_services.h"
 #include "engine/render/render_system.h"
+#include "engine/web/network.h"
 #include "gameplay/register_gameplay.h"
+#include "net/server_config.h"
 
 namespace app {
 
@@ -61,6 +63,7 @@ int RunGame(const CommandLine& options, const std::function<void(engine::Engine&
                         "); use --headless");
         }
         engine::AudioSystem::Install(engine, engine.headless());
+        engine::Network::Install(engine);
         // Before any content: controllers need their loader, and bad physics settings stop here.
         engine::AnimationSystem::Of(engine);
         engine::PhysicsWorld::Install(engine);
@@ -86,6 +89,9 @@ int RunGame(const CommandLine& options, const std::function<void(engine::Engine&
         std::string error;
         if (!engine.scenes().LoadNow(kFirstScene, &error)) {
             return Fail(error);
+        }
+        if (!options.serverConfig.is_null()) {
+            ApplyServerConfig(engine, options.serverConfig);
         }
         return engine.Run();
     } catch (const engine::ContentError& e) {

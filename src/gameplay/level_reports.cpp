@@ -1,10 +1,7 @@
 #include "gameplay/level_reports.h"
 
-#include <string>
-
-#include "engine/core/log.h"
+#include "net/game_net_work_http.h"
 
 void SendEventLevelPoint(std::int32_t levelid, std::int32_t type, std::int32_t count) {
-    engine::Debug::Log("level report: level " + std::to_string(levelid) + " type " +
-                       std::to_string(type) + " count " + std::to_string(count));
+    GameNetWorkHttp::SendEventLevelPoint(levelid, type, count);
 }

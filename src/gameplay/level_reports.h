@@ -12,6 +12,5 @@ struct LevelReportType {
     static constexpr std::int32_t Hint = 6;     // the hint button
 };
 
-// Sends one level report to the report server. Until the HTTP reporter is in the build this
-// only logs the report.
+// Sends one level report to the report server (through GameNetWorkHttp).
 void SendEventLevelPoint(std::int32_t levelid, std::int32_t type, std::int32_t count);

@@ -108,7 +108,8 @@ void GameNetWorkHttp::SendEventLoadGame(std::int32_t loadType) {
                 false);
 }
 
-void GameNetWorkHttp::SendEventLevelPoint(std::int32_t levelid, std::int32_t type, std::int32_t count) {
+void GameNetWorkHttp::SendEventLevelPoint(std::int32_t levelid, std::int32_t type,
+                                          std::int32_t count) {
     GameNetWorkHttp& self = Instance();
     self.Report(self.LogServerIP() + "?cmd=addLevels&id=" + std::to_string(levelid) +
                     "&type=" + std::to_string(type) + "&channel=" + std::to_string(self.channel) +
@@ -120,14 +121,11 @@ void GameNetWorkHttp::SendEventLevelPoint(std::int32_t levelid, std::int32_t typ
 void GameNetWorkHttp::SendEventAdPoint(std::int32_t id, std::int32_t type) {
     GameNetWorkHttp& self = Instance();
     self.Report(self.LogServerIP() + "?cmd=addAdRecord&id=" + std::to_string(id) +
-                    "&type=" + std::to_string(type) +
-                    "&serverId=" + std::to_string(self.serverId) +
+                    "&type=" + std::to_string(type) + "&serverId=" + std::to_string(self.serverId) +
                     "&openId=" + UtilTools::UrlEncode(self.openId) +
-                    "&playerId=" + std::to_string(self.playerId) +
-                    "&operatorId=" + std::to_string(self.operatorId) +
-                    "&regTime=" + std::to_string(self.regTime) +
-                    "&isInternal=" + std::to_string(self.isInternal) +
-                    "&channel=" + std::to_string(self.channel) +
-                    "&token=" + UtilTools::UrlEncode(self.token),
+                    "&playerId=" + std::to_string(self.playerId) + "&operatorId=" +
+                    std::to_string(self.operatorId) + "&regTime=" + std::to_string(self.regTime) +
+                    "&isInternal=" + std::to_string(self.isInternal) + "&channel=" +
+                    std::to_string(self.channel) + "&token=" + UtilTools::UrlEncode(self.token),
                 false);
 }

@@ -143,8 +143,7 @@ void GameWebSocketBehav::OnConnected(const engine::WebResult& result) {
     // Always compressed, whatever its size.
     auto frame = FrameCodec::Encode(com::proto::LOGIN, login);
     engine::Debug::Log("发送长度: " + std::to_string(frame.size()));
-    m_ClientWebSocket->Send(frame,
-                            [this](const engine::WebResult& sent) { OnLoginSent(sent); });
+    m_ClientWebSocket->Send(frame, [this](const engine::WebResult& sent) { OnLoginSent(sent); });
 }
 
 void GameWebSocketBehav::OnLoginSent(const engine::WebResult& result) {

@@ -17,8 +17,8 @@
 #include "frame/singleton_mono.h"
 #include "frame/socket_dispatcher.h"
 #include "net/cmsg.pb.h"
-#include "net/login.pb.h"
 #include "net/common.pb.h"
+#include "net/login.pb.h"
 
 // The one connection to the game server: the HTTP login, the WebSocket that follows it, the
 // heartbeat, the reconnect, and the hand-over of received envelopes to SocketDispatcher on the

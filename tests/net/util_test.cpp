@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "devserver.h"
+#include "net/login_data.h"
+#include "net/util_tools.h"
+#include "support/engine_fixture.h"
+
+namespace net_test {
+namespace {
+
+TEST(UtilTools, Md5IsUpperCaseHexAndAbsentForEmpty) {
+    EXPECT_EQ(UtilTools::Md5("abc"), "900150983CD24FB0D6963F7D28E17F72");
+    EXPECT_EQ(UtilTools::Md5("frog_1700000000000_key"), UtilTools::Md5("frog_1700000000000_key"));
+    EXPECT_EQ(UtilTools::Md5("蛙").value().size(), 32u);
+    EXPECT_FALSE(UtilTools::Md5("").has_value());
+}
+
+TEST(UtilTools, Base64IsStandardWithPadding) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"\xfb\xff", "+/8="}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(UtilTools::Base64(c.in), c.out) << c.in;
+    }
+}
+
+TEST(UtilTools, UrlEncodeKeepsOnlyUnreservedCharacters) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"Pixel 7 Pro", "Pixel%207%20Pro"}, {"ab+/=", "ab%2B%2F%3D"}, {"A-Z.a_z~09", "A-Z.a_z~09"},
+        {"a&b?c#d%e", "a%26b%3Fc%23d%25e"}, {"蛙", "%E8%9B%99"},      {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UtilTools::UrlEncode(c.in), c.out) << c.in;
+        EXPECT_EQ(devserver::PercentDecode(UtilTools::UrlEncode(c.in)), c.in);
+    }
+}
+
+class TimestampTest : public testing_support::EngineFixture {};
+
+TEST_F(TimestampTest, CountsFromTheEpochOnTheEnginesClock) {
+    engine().clock().SetFixed(
+        std::chrono::system_clock::time_point(std::chrono::milliseconds(1'700'000'123'456)));
+    EXPECT_EQ(UtilTools::GetTimestamp(true), 1'700'000'123'456);
+    EXPECT_EQ(UtilTools::GetTimestamp(false), 1'700'000'123);
+}
+
+TEST(LoginData, ReadsTheReply) {
+    auto login = ReadLoginData(
+        R"({"code":200,"message":"ok","data":{"maintainValue":3,"accountId":12345678901,)"
+        R"("gateToken":"g","serverId":7,"loginPath":"ws://h:1/game","extra":1}})");
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->code, 200);
+    EXPECT_EQ(login->message, "ok");
+    ASSERT_TRUE(login->data);
+    EXPECT_EQ(login->data->maintainValue, 3);
+    EXPECT_EQ(login->data->accountId, 12345678901);
+    EXPECT_EQ(login->data->gateToken, "g");
+    EXPECT_EQ(login->data->serverId, 7);
+    EXPECT_EQ(login->data->loginPath, "ws://h:1/game");
+
+    auto failure = ReadLoginData(R"({"code":500,"message":"down"})");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code, 500);
+    EXPECT_FALSE(failure->data);
+}
+
+TEST(LoginData, RejectsWhatIsNotTheExpectedForm) {
+    for (const char* text : {"", "ok", "[1,2]", R"({"code":"200"})", R"({"code":200,"data":5})",
+                             R"({"code":200,"data":{"accountId":"x"}})", R"({"code":200)"}) {
+        std::string error;
+        EXPECT_FALSE(ReadLoginData(text, &error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
+TEST(DevServer, NeedsAKey) {
+    devserver::Options options;
+    EXPECT_THROW(devserver::Server{options}, std::runtime_error);
+}
+
+TEST(DevServer, LoginTokenMatchesTheClients) {
+    std::string ts = "1700000000000";
+    std::string expected =
+        UtilTools::Base64("dev_" + ts + "_" + UtilTools::Md5("dev_" + ts + "_k").value());
+    EXPECT_EQ(devserver::MakeLoginToken("dev", 1'700'000'000'000, "k"), expected);
+}
+
+}  // namespace
+}  // namespace net_test
