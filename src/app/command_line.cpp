@@ -83,6 +83,10 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, char** argv) {
     cli.add_option("--server-config", serverConfig,
                    "JSON file that sets fields of the start-up scene's server components")
         ->type_name("FILE");
+    std::int32_t level = 0;
+    auto* levelOpt = cli.add_option("--level", level,
+                                    "Start in level N as if it had been chosen on the level select")
+                         ->check(CLI::PositiveNumber);
     std::string adsText;
     auto* adsOpt = cli.add_option(
         "--ads", adsText,
@@ -112,6 +116,9 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", e.what());
             return 2;
         }
+    }
+    if (*levelOpt) {
+        out.level = level;
     }
     out.script = script;
     out.fontPath = font;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -28,6 +29,8 @@ struct CommandLine {
     // --server-config: fields of the start-up scene's server components, by component and
     // field name; null when not given. Holds the login key: never log it.
     engine::Json serverConfig;
+    // --level N: the start-up flow enters level N as if it had been chosen on the level select.
+    std::optional<std::int32_t> level;
 };
 
 // Parses the arguments. On --help, or on an error, prints what to say and returns the exit

@@ -7,6 +7,7 @@
 #include "engine/ui/register_ui.h"
 #include "frame/switch_panel.h"
 #include "net/register_net.h"
+#include "screens/register_screens.h"
 #include "sdk/register_sdk.h"
 
 namespace app {
@@ -18,9 +19,10 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     engine::RegisterPhysicsComponents(registry);
     engine::RegisterAnimComponents(registry);
     registry.Register<SwitchPanel>();
+    RegisterNetComponents(registry);
     RegisterDataComponents(registry);
     RegisterSdkComponents(registry);
-    RegisterNetComponents(registry);
+    RegisterScreenComponents(registry);
 }
 
 }  // namespace app

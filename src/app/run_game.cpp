@@ -8,6 +8,7 @@
 #include "app/registration.h"
 #include "app/script_hooks.h"
 #include "app/script_runner.h"
+#include "data/data_mgr.h"
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/content_error.h"
@@ -18,6 +19,7 @@
 #include "engine/web/network.h"
 #include "gameplay/register_gameplay.h"
 #include "net/server_config.h"
+#include "screens/start_options.h"
 
 namespace app {
 
@@ -82,6 +84,17 @@ int RunGame(const CommandLine& options, const std::function<void(engine::Engine&
             } catch (const std::runtime_error& e) {
                 return Fail(e.what());
             }
+        }
+        if (options.level) {
+            const LevelConfigData& levels = DataMgr::Instance().LevelConfig();
+            if (!levels.HasID(*options.level)) {
+                return Fail("--level " + std::to_string(*options.level) +
+                            ": no such level; the levels are 1 to " +
+                            std::to_string(levels.GetDataNum()));
+            }
+            StartOptions start;
+            start.level = options.level;
+            StartOptions::Provide(engine, start);
         }
         if (prepare) {
             prepare(engine);

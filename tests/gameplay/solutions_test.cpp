@@ -67,6 +67,8 @@ class Solutions : public ::testing::TestWithParam<const char*> {
                                                     "\n[Level2]\nID=2\nSceneName=NextLevel\n");
         folders_.Asset("Datas/LevelHint.txt",
                        "[Hint1]\nID=1\nEnglish=a\n[Hint2]\nID=2\nEnglish=b\n");
+        // The level's HUD panels show their texts from the real table.
+        fs::copy_file(source / "Datas" / "Language.txt", assets / "Datas" / "Language.txt");
         auto solution = engine::ReadFile(source / "Solutions" / (scene + ".jsonl"));
         ASSERT_TRUE(solution) << scene;
         folders_.Asset("run.jsonl", "{\"waitScene\": \"" + scene + "\", \"timeout\": 5}\n" +

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -344,11 +345,28 @@ void Configure(const ContentNode& node, const std::vector<GameObject*>& created)
     }
 }
 
+// Wakes the new objects when the build ends. Finish() does it where a component's creation
+// step may throw; the destructor only closes a build that an error cut short, since a throw
+// out of a destructor would end the program.
 struct BuildScope {
     World& world;
     std::vector<GameObject*> roots;
+    bool finished = false;
     explicit BuildScope(World& w) : world(w) { world.BeginBuild(); }
-    ~BuildScope() { world.EndBuild(roots); }
+    void Finish() {
+        finished = true;
+        world.EndBuild(roots);
+    }
+    ~BuildScope() {
+        if (finished) {
+            return;
+        }
+        try {
+            world.EndBuild(roots);
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("while building content after an error: ") + e.what());
+        }
+    }
     BuildScope(const BuildScope&) = delete;
     BuildScope& operator=(const BuildScope&) = delete;
 };
@@ -399,6 +417,7 @@ std::vector<GameObject*> ContentTree::Instantiate(World& world, Transform* paren
     for (const auto& root : roots_) {
         Configure(root, created);
     }
+    scope.Finish();
     return scope.roots;
 }
 

@@ -53,11 +53,18 @@ class BigProbe : public Probe {
     }
 };
 
+// Its creation step fails, as one reading a missing table would.
+class Failing : public engine::Component {
+  protected:
+    void Awake() override { throw engine::ContentError("Datas/Missing.txt: cannot be read"); }
+};
+
 class Content : public testing_support::EngineFixture {
   protected:
     void SetUp() override {
         engine().components().Register<Probe>();
         engine().components().Register<BigProbe>();
+        engine().components().Register<Failing>();
     }
     std::shared_ptr<engine::Prefab> Prefab(const std::string& path) {
         return engine().resources().Get<engine::Prefab>(path);
@@ -195,6 +202,19 @@ TEST_F(Content, BrokenPrefabReadsAsMissingAndIsLoggedOnce) {
         badLines += line.find("\"Bad\" failed to load") != std::string::npos ? 1U : 0U;
     }
     EXPECT_EQ(badLines, 1U);
+}
+
+TEST_F(Content, AFailingCreationStepReachesTheCallerAndLeavesTheWorldUsable) {
+    Asset("Resources/Fails.json", R"({"name": "Fails", "components": [{"type": "Failing"}]})");
+    Asset("Resources/Fine.json", R"({"name": "Fine", "components": [{"type": "Probe"}]})");
+    auto fails = Prefab("Fails");
+    ASSERT_TRUE(fails);
+    EXPECT_THROW(fails->Instantiate(world()), engine::ContentError);
+    // The world is out of its build: the next copy wakes as usual.
+    auto fine = Prefab("Fine");
+    ASSERT_TRUE(fine);
+    engine::GameObject& copy = fine->Instantiate(world());
+    EXPECT_EQ(copy.GetComponent<Probe>()->countAtAwake, 0);
 }
 
 }  // namespace

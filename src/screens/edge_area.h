@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/fields.h"
+
+// An edge area of the level strip: while the pointer is over it the level select moves the
+// strip that way. It binds its object's pointer enter and exit to the MainPanel above it.
+class EdgeArea : public engine::Component {
+  public:
+    // "Left" or "Right".
+    std::string side = "Left";
+
+    static void Fields(engine::FieldTable& t) { t.Add("side", &EdgeArea::side); }
+
+  protected:
+    void Start() override;
+};

@@ -1,0 +1,203 @@
+#include "screens/game_panel.h"
+
+#include <string>
+
+#include "data/language_mgr.h"
+#include "data/player_data_mgr.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/tween/shake.h"
+#include "frame/event_center.h"
+#include "frame/mono_mgr.h"
+#include "frame/music_mgr.h"
+#include "frame/scenes_mgr.h"
+#include "frame/ui_manager.h"
+#include "gameplay/focus_mgr.h"
+#include "gameplay/game_mgr.h"
+#include "gameplay/level_reports.h"
+#include "net/game_net_work_http.h"
+#include "screens/hint_panel.h"
+#include "screens/pause_panel.h"
+#include "sdk/sdk_mgr.h"
+
+namespace {
+
+constexpr const char* kNoAd = "无广告";
+
+void SetShown(const engine::Ref<engine::Image>& image, bool shown) {
+    if (engine::Image* i = image.get()) {
+        i->gameObject().SetActive(shown);
+    }
+}
+
+// The level controller of the scene now running, without making one.
+GameMgr* LiveGameMgr() {
+    return engine::FindObjectOfType<GameMgr>();
+}
+
+}  // namespace
+
+void GamePanel::SetShown(const engine::Ref<engine::Button>& button, bool shown) {
+    if (engine::Button* b = button.get()) {
+        b->gameObject().SetActive(shown);
+    }
+}
+
+std::int32_t GamePanel::nextLevel() const {
+    GameMgr* gm = LiveGameMgr();
+    return gm ? gm->NextLevel() : levelID;
+}
+
+void GamePanel::ShowMe() {
+    BasePanel::ShowMe();
+    levelTxt = GetControl<engine::Text>("LevelTxt");
+    lightCircle = GetControl<engine::Image>("LightCircle");
+    pauseBtn = GetControl<engine::Button>("PauseBtn");
+    playBtn = GetControl<engine::Button>("PlayBtn");
+    skipBtn = GetControl<engine::Button>("SkipBtn");
+    hintBtn = GetControl<engine::Button>("HintBtn");
+    progressImg = GetControl<engine::Image>("ProgressImg");
+    splash = GetControl<engine::Image>("Splash");
+    hintImg = GetControl<engine::Image>("HintImg");
+    hintAdImg = GetControl<engine::Image>("HintAdImg");
+    if (!levelTxt || !lightCircle || !pauseBtn || !playBtn || !skipBtn || !hintBtn ||
+        !progressImg || !splash || !hintImg || !hintAdImg) {
+        engine::Debug::LogError("GamePanel: a control of its template is missing");
+        return;
+    }
+    // A component entry's "type" names the component, so content cannot set this one.
+    progressImg->type = engine::ImageType::Filled;
+    SetShown(playBtn, false);
+    ::SetShown(hintImg, false);
+    levelID = GameMgr::Instance().LevelID();
+    levelTxt->SetText(Language::LanguageMgr::GetLanguageText(kLevelWordTextId) + " " +
+                      std::to_string(levelID));
+    pauseBtn->onClick.AddListener({this, &GamePanel::PauseBtnOnClick});
+    playBtn->onClick.AddListener({this, &GamePanel::PlayBtnOnClick});
+    skipBtn->onClick.AddListener({this, &GamePanel::SkipBtnOnClick});
+    hintBtn->onClick.AddListener({this, &GamePanel::HintBtnOnClick});
+    FocusMgr::Instance().SetLightCircle(lightCircle.get());
+    EventCenter::Instance().AddEventListener(EventName::NoOperation,
+                                             {this, &GamePanel::OnNoOperation});
+    listening_ = true;
+}
+
+void GamePanel::HideMe() {
+    BasePanel::HideMe();
+    StopListening();
+}
+
+void GamePanel::OnDestroy() {
+    StopListening();
+}
+
+void GamePanel::StopListening() {
+    if (listening_) {
+        EventCenter::Instance().RemoveEventListener(EventName::NoOperation,
+                                                    {this, &GamePanel::OnNoOperation});
+        listening_ = false;
+    }
+}
+
+void GamePanel::AddProgress(float per) {
+    if (progressImg) {
+        progressImg->SetFillAmount(per);
+    }
+    if (engine::Image* s = splash.get()) {
+        auto* parent = dynamic_cast<engine::RectTransform*>(s->transform().parent());
+        float h = parent ? parent->rect().h : 0;
+        s->rectTransform()->SetAnchoredPosition({0, h * per});
+    }
+}
+
+void GamePanel::PauseBtnOnClick() {
+    MusicMgr::Instance().PlaySound("ClickUI", false);
+    SetShown(pauseBtn, false);
+    SetShown(playBtn, true);
+    ::SetShown(lightCircle, false);
+    UIManager::Instance().ShowPanel<PausePanel>("PausePanel", E_UI_Layer::Bot);
+    if (GameMgr* gm = LiveGameMgr()) {
+        gm->SetPause(true);
+    }
+}
+
+void GamePanel::PlayBtnOnClick() {
+    MusicMgr::Instance().PlaySound("ClickUI", false);
+    SetShown(pauseBtn, true);
+    SetShown(playBtn, false);
+    ::SetShown(lightCircle, true);
+    UIManager::Instance().HidePanel("PausePanel");
+    UIManager::Instance().HidePanel("SettingPanel");
+    if (GameMgr* gm = LiveGameMgr()) {
+        gm->SetPause(false);
+    }
+}
+
+void GamePanel::RestartBtnOnClick() {
+    MusicMgr::Instance().PlaySound("ClickUI", false);
+    UIManager::Instance().HideAllPanel();
+    ScenesMgr::Instance().ReloadScene();
+}
+
+void GamePanel::HintBtnOnClick() {
+    if (hintAdIsPlayed) {
+        UIManager::Instance().ShowPanel<HintPanel>("HintPanel", E_UI_Layer::Mid);
+    } else {
+        GameNetWorkHttp::SendEventAdPoint(3, 1);
+        engine::Ref<GamePanel> self = this;
+        SDKMgr::ShowRewardedAd([self](RewardAdCallBack code, bool reward) {
+            if (code == RewardAdCallBack::OnAdClosed) {
+                GamePanel* panel = self.get();
+                if (reward && panel) {
+                    UIManager::Instance().ShowPanel<HintPanel>("HintPanel", E_UI_Layer::Mid);
+                    panel->hintAdIsPlayed = true;
+                    ::SetShown(panel->hintAdImg, false);
+                }
+            } else {
+                engine::Debug::Log(kNoAd);
+            }
+        });
+    }
+    GameNetWorkHttp::SendEventLevelPoint(levelID, LevelReportType::Hint, 1);
+}
+
+void GamePanel::SkipBtnOnClick() {
+    std::int32_t next = nextLevel();
+    if (next == levelID) {
+        UIManager::Instance().HideAllPanel();
+        ScenesMgr::Instance().LoadSceneTransition("SelectScene", {});
+        return;
+    }
+    if (PlayerDataMgr::Instance().IsUnlockLevel(next)) {
+        if (GameMgr* gm = LiveGameMgr()) {
+            gm->LoadNext();
+        }
+    } else {
+        GameNetWorkHttp::SendEventAdPoint(2, 1);
+        SDKMgr::ShowSkipAd([](RewardAdCallBack code, bool reward) {
+            if (code == RewardAdCallBack::OnAdClosed) {
+                if (GameMgr* gm = LiveGameMgr(); reward && gm) {
+                    gm->LoadNext();
+                }
+            } else {
+                engine::Debug::Log(kNoAd);
+            }
+        });
+    }
+    GameNetWorkHttp::SendEventLevelPoint(levelID, LevelReportType::Skip, 1);
+}
+
+void GamePanel::OnNoOperation() {
+    ::SetShown(hintImg, true);
+    std::erase_if(tweenList, [](const engine::Tween& t) { return !t.IsActive(); });
+    for (const auto& button : {hintBtn, skipBtn}) {
+        if (engine::Button* b = button.get()) {
+            tweenList.push_back(engine::DoShakePosition(b->transform(), kShakeSeconds, 5, 10, 90,
+                                                        false, true,
+                                                        engine::ShakeRandomness::Full));
+        }
+    }
+    engine::Ref<engine::Image> bubble = hintImg;
+    MonoMgr::Instance().WaitTime(kBubbleSeconds,
+                                 engine::Action([bubble] { ::SetShown(bubble, false); }));
+}

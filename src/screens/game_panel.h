@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "frame/base_panel.h"
+#include "gameplay/level_progress.h"
+
+// The level's HUD: level title, progress bar with its splash marker, pause and play, hint and
+// skip, and the light circle the focus manager moves. After a while without input it shakes
+// the hint and skip buttons and shows a hint bubble.
+class GamePanel : public BasePanel, public ILevelProgress {
+  public:
+    static constexpr std::int32_t kLevelWordTextId = 21;
+    static constexpr float kBubbleSeconds = 3;
+    static constexpr float kShakeSeconds = 2;
+
+    void ShowMe() override;
+    void HideMe() override;
+    void AddProgress(float per) override;
+
+    void PauseBtnOnClick();
+    void PlayBtnOnClick();
+    void SkipBtnOnClick();
+    void HintBtnOnClick();
+    void RestartBtnOnClick();
+    void OnNoOperation();
+
+    bool HintAdIsPlayed() const { return hintAdIsPlayed; }
+    std::int32_t nextLevel() const;
+    std::int32_t LevelID() const { return levelID; }
+
+  protected:
+    void OnDestroy() override;
+
+  private:
+    void StopListening();
+    static void SetShown(const engine::Ref<engine::Button>& button, bool shown);
+
+    engine::Ref<engine::Text> levelTxt;
+    engine::Ref<engine::Image> lightCircle, progressImg, splash, hintImg, hintAdImg;
+    engine::Ref<engine::Button> pauseBtn, playBtn, skipBtn, hintBtn;
+    bool hintAdIsPlayed = false;
+    std::int32_t levelID = 0;
+    bool listening_ = false;
+};

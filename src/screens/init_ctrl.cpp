@@ -1,0 +1,244 @@
+#include "screens/init_ctrl.h"
+
+#include <exception>
+#include <string>
+
+#include "data/data_mgr.h"
+#include "data/player_data_mgr.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "frame/event_center.h"
+#include "frame/res_mgr.h"
+#include "frame/scenes_mgr.h"
+#include "frame/sdk_event_dispatcher.h"
+#include "frame/ui_manager.h"
+#include "net/common.pb.h"
+#include "net/game_net_work_http.h"
+#include "net/game_web_socket_behav.h"
+#include "net/module.pb.h"
+#include "net/protobuf_helper.h"
+#include "screens/log_viewer.h"
+#include "screens/login_panel.h"
+#include "screens/service_term_panel.h"
+#include "screens/start_options.h"
+#include "screens/test_gm.h"
+#include "sdk/sdk_mgr.h"
+
+namespace {
+
+constexpr const char* kSelectScene = "SelectScene";
+constexpr const char* kLogViewerTemplate = "UI/LogViewer";
+
+std::string Now() {
+    return engine::Engine::Current().clock().LocalDateTime();
+}
+
+template <class T>
+T Parse(const Bytes* buffer) {
+    if (!buffer) {
+        throw std::runtime_error("a server message without a body");
+    }
+    return ProtobufHelper::FromBytes<T>(*buffer, 0, buffer->size());
+}
+
+// One module as text, in the form the list's text form shows it.
+std::string ModuleText(const com::proto::MModule& module) {
+    return "{ \"type\": " + std::to_string(module.type()) + ", \"moduleData\": \"" +
+           module.moduledata() + "\" }";
+}
+
+}  // namespace
+
+bool InitCtrl::firstEnterGame() const {
+    return PlayerDataMgr::Instance().FirstEnterGame();
+}
+
+void InitCtrl::Awake() {
+    engine::Debug::Log("进入初始化界面：" + Now());
+    engine::Engine::Current().time().SetTargetFrameRate(200);
+    auto& sdk = SDKEventDispatcher::Instance();
+    sdk.AddEventListener(SDKEventDispatcher::GMEnable, {this, &InitCtrl::OnGMEnable});
+    sdk.AddEventListener(SDKEventDispatcher::LOG_Enable, {this, &InitCtrl::LOG_Enable});
+    gmRegistered_ = true;
+    logRegistered_ = true;
+    auto& socket = SocketDispatcher::Instance();
+    socket.AddEventListener("Message1004", {this, &InitCtrl::OnLogin1004Message});
+    socket.AddEventListener("Message4002", {this, &InitCtrl::OnLogin4002Message});
+    socket.AddEventListener("Message4001", {this, &InitCtrl::On4001Message});
+    socket.AddEventListener("OffLineLogin", {this, &InitCtrl::OffLineLogin});
+    socket.AddEventListener("Message2002", {this, &InitCtrl::OnLogin2002Message});
+    socketRegistered_ = true;
+}
+
+void InitCtrl::Start() {
+    GameNetWorkHttp::SendEventLoadGame(1);
+    if (firstEnterGame()) {
+        UIManager::Instance().ShowPanel<ServiceTermPanel>("ServiceTermPanel", E_UI_Layer::Mid);
+    } else {
+        UIManager::Instance().ShowPanel<LoginPanel>("LoginPanel", E_UI_Layer::Mid);
+    }
+}
+
+void InitCtrl::Update() {
+    if (m_StartUp) {
+        m_StartUp = false;
+        Init();
+    }
+    if (hasLogged) {
+        return;
+    }
+    // The HTTP login has succeeded once the connection knows its game server.
+    auto* socket = engine::FindObjectOfType<GameWebSocketBehav>();
+    if (!socket || socket->serverUrl().empty()) {
+        return;
+    }
+    if (onlineWait_ < 0) {
+        onlineWait_ = 0;
+    }
+    onlineWait_ += engine::Engine::Current().time().unscaledDeltaTime();
+    if (onlineWait_ > kOnlineWaitSeconds) {
+        engine::Debug::LogWarning(
+            "no login success, module data or server time within 15 s of the login: "
+            "starting offline");
+        OffLineLogin(nullptr);
+    }
+}
+
+void InitCtrl::OnDestroy() {
+    if (socketRegistered_) {
+        auto& socket = SocketDispatcher::Instance();
+        socket.RemoveEventListener("Message1004", {this, &InitCtrl::OnLogin1004Message});
+        socket.RemoveEventListener("Message4002", {this, &InitCtrl::OnLogin4002Message});
+        socket.RemoveEventListener("Message4001", {this, &InitCtrl::On4001Message});
+        socket.RemoveEventListener("OffLineLogin", {this, &InitCtrl::OffLineLogin});
+        socket.RemoveEventListener("Message2002", {this, &InitCtrl::OnLogin2002Message});
+        socketRegistered_ = false;
+    }
+    if (gmRegistered_) {
+        SDKEventDispatcher::Instance().RemoveEventListener(SDKEventDispatcher::GMEnable,
+                                                           {this, &InitCtrl::OnGMEnable});
+        gmRegistered_ = false;
+    }
+    if (logRegistered_) {
+        SDKEventDispatcher::Instance().RemoveEventListener(SDKEventDispatcher::LOG_Enable,
+                                                           {this, &InitCtrl::LOG_Enable});
+        logRegistered_ = false;
+    }
+}
+
+void InitCtrl::StartUp() {
+    engine::Ref<InitCtrl> self = this;
+    SDKMgr::StartUpGame([self] {
+        if (InitCtrl* ctrl = self.get()) {
+            ctrl->m_StartUp = true;
+        }
+    });
+}
+
+void InitCtrl::Init() {
+    GameWebSocketBehav::Instance().LoginSever(engine::Engine::Current().app().deviceId);
+}
+
+void InitCtrl::OnLogin2002Message(const Bytes* /*buffer*/) {
+    engine::Debug::Log("OnLogin2002Message");
+    com::proto::Msg_4002 request;
+    request.add_types(1);
+    GameWebSocketBehav::SendNetWorkMessage(4002, request);
+    EventCenter::Instance().EventTrigger<float>(EventName::LoginProgress, 0.9F);
+}
+
+void InitCtrl::OnLogin4002Message(const Bytes* buffer) {
+    engine::Debug::Log("OnLogin4002Message");
+    auto reply = Parse<com::proto::Msg_4002_>(buffer);
+    std::string list = "[";
+    for (int i = 0; i < reply.module_size(); ++i) {
+        list += (i == 0 ? "" : ", ") + ModuleText(reply.module(i));
+    }
+    list += "]";
+    engine::Debug::Log(list.substr(1, list.size() - 2));
+    engine::Debug::Log("得到数据 json 转 obj ");
+    engine::Debug::Log("判断 本地 和服务器  用哪一份");
+    engine::Debug::Log("完了 就 进入游戏");
+    try {
+        GameWebSocketBehav::GetServerTime();
+    } catch (const std::exception& e) {
+        engine::Debug::Log("catch");
+        engine::Debug::LogWarning(e.what());
+    }
+}
+
+void InitCtrl::On4001Message(const Bytes* /*buffer*/) {}
+
+void InitCtrl::OnLogin1004Message(const Bytes* buffer) {
+    EventCenter::Instance().EventTrigger<float>(EventName::LoginProgress, 1.0F);
+    engine::Debug::Log("登录后，获取到服务器时间，开始游戏：" + Now());
+    auto reply = Parse<com::proto::Msg_1004_>(buffer);
+    engine::Debug::Log(std::to_string(reply.time()));
+    PlayGame();
+}
+
+void InitCtrl::OffLineLogin(const Bytes* /*buffer*/) {
+    engine::Debug::Log("离线登录：" + Now());
+    PlayGame();
+}
+
+std::string InitCtrl::FirstScene() const {
+    PlayerDataMgr& player = PlayerDataMgr::Instance();
+    const LevelConfigData& levels = DataMgr::Instance().LevelConfig();
+    if (const StartOptions* options = StartOptions::Find(engine::Engine::Current());
+        options && options->level) {
+        std::int32_t id = *options->level;
+        if (levels.HasID(id)) {
+            player.UnlockLevel(id);
+            player.SetPlayingLevel(id);
+            return levels.GetSceneName(id);
+        }
+        engine::Debug::LogError("--level " + std::to_string(id) + ": no such level; ignored");
+    }
+    return firstEnterGame() ? levels.GetSceneName(1) : std::string(kSelectScene);
+}
+
+void InitCtrl::PlayGame() {
+    if (hasLogged) {
+        return;
+    }
+    hasLogged = true;
+    ScenesMgr::Instance().LoadScene(FirstScene(), engine::Action([] {
+                                        PlayerDataMgr::Instance().SaveFirstEnterGame(false);
+                                        UIManager::Instance().HidePanel("LoginPanel");
+                                        GameNetWorkHttp::SendEventLoadGame(3);
+                                    }));
+    InitSDK();
+}
+
+void InitCtrl::InitSDK() {
+    SDKMgr::InitSDK();
+}
+
+void InitCtrl::OnGMEnable(std::any /*p*/) {
+    SDKEventDispatcher::Instance().RemoveEventListener(SDKEventDispatcher::GMEnable,
+                                                       {this, &InitCtrl::OnGMEnable});
+    gmRegistered_ = false;
+    if (!engine::Engine::Current().world().FindObjectsOfType<TestGM>(true).empty()) {
+        return;
+    }
+    engine::GameObject& gm = engine::CreateGameObject("GM");
+    engine::DontDestroyOnLoad(gm);
+    gm.AddComponent<TestGM>();
+}
+
+void InitCtrl::LOG_Enable(std::any /*p*/) {
+    SDKEventDispatcher::Instance().RemoveEventListener(SDKEventDispatcher::LOG_Enable,
+                                                       {this, &InitCtrl::LOG_Enable});
+    logRegistered_ = false;
+    if (!engine::Engine::Current().world().FindObjectsOfType<LogViewer>(true).empty()) {
+        return;
+    }
+    if (engine::GameObject* viewer =
+            ResMgr::Instance().Load<engine::GameObject>(kLogViewerTemplate)) {
+        engine::DontDestroyOnLoad(*viewer);
+    } else {
+        engine::Debug::LogError(std::string("no log viewer template \"") + kLogViewerTemplate +
+                                "\"");
+    }
+}

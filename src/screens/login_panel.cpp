@@ -1,0 +1,77 @@
+#include "screens/login_panel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "frame/event_center.h"
+#include "frame/music_mgr.h"
+#include "net/game_net_work_http.h"
+#include "screens/init_ctrl.h"
+
+void LoginPanel::ShowMe() {
+    BasePanel::ShowMe();
+    MusicMgr::Instance().PlayBkMusic("BGM");
+    progressImg = GetControl<engine::Image>("ProgressImg");
+    progressTxt = GetControl<engine::Text>("ProgressTxt");
+    bg = GetControl<engine::Image>("BG");
+    markImg = GetControl<engine::Image>("MarkImg");
+    if (!progressImg || !progressTxt || !markImg) {
+        engine::Debug::LogError("LoginPanel needs ProgressImg, ProgressTxt and MarkImg");
+    }
+    if (progressImg) {
+        // A component entry's "type" names the component, so content cannot set this one.
+        progressImg->type = engine::ImageType::Filled;
+    }
+    EventCenter::Instance().AddEventListener<float>(EventName::LoginProgress,
+                                                    {this, &LoginPanel::UpdateLoginProgress});
+    listening_ = true;
+    if (InitCtrl* ctrl = engine::FindObjectOfType<InitCtrl>()) {
+        ctrl->StartUp();
+    } else {
+        engine::Debug::LogError("LoginPanel: no InitCtrl in the scene");
+    }
+    GameNetWorkHttp::SendEventLoadGame(2);
+}
+
+void LoginPanel::HideMe() {
+    BasePanel::HideMe();
+    StopListening();
+}
+
+void LoginPanel::OnDestroy() {
+    StopListening();
+}
+
+void LoginPanel::StopListening() {
+    if (listening_) {
+        EventCenter::Instance().RemoveEventListener<float>(
+            EventName::LoginProgress, {this, &LoginPanel::UpdateLoginProgress});
+        listening_ = false;
+    }
+}
+
+void LoginPanel::UpdateLoginProgress(float progress) {
+    currentProgress_ = progress;
+}
+
+void LoginPanel::Update() {
+    if (!progressImg) {
+        return;
+    }
+    float dt = engine::Engine::Current().time().deltaTime();
+    float f = progressImg->fillAmount();
+    f += (currentProgress_ - f) * std::clamp(2 * dt, 0.0F, 1.0F);
+    progressImg->SetFillAmount(f);
+    if (progressTxt) {
+        // Halves go to the even neighbour.
+        progressTxt->SetText(std::to_string(static_cast<int>(std::nearbyint(f * 100))) + "%");
+    }
+    if (markImg) {
+        if (auto* bar = progressImg->rectTransform(); bar && markImg->rectTransform()) {
+            markImg->rectTransform()->SetAnchoredPosition({bar->rect().w * f, 0});
+        }
+    }
+}

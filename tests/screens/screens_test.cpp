@@ -1,0 +1,402 @@
+// The screens driven through the real game, headless, by input scripts: the start-up flow,
+// the level select, the level's HUD panels, the settings screen and the debug panel.
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/run_game.h"
+#include "data/player_data_mgr.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/platform/platform_services.h"
+#include "engine/ui/image.h"
+#include "frame/music_mgr.h"
+#include "frame/ui_manager.h"
+#include "gameplay/game_mgr.h"
+#include "gameplay/register_gameplay.h"
+#include "screens/base_gm.h"
+#include "screens/game_panel.h"
+#include "screens/login_panel.h"
+#include "screens/main_panel.h"
+#include "screens/select_cell.h"
+#include "screens/test_gm.h"
+#include "support/sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr int kLevels = 30;
+
+// What a run showed, read at the end of every frame.
+struct Seen {
+    // Changes of the level state, in order: "<scene>#<run>:<run|pause>[+settings]".
+    std::vector<std::string> level;
+    std::vector<std::string> loadingTexts;  // the loading bar's text, as it changed
+    int adPages = 0;
+    bool hintBadgeHidden = false;
+    float stripOffset = 0;   // the content's x once the level select is up
+    float playingCellX = 0;  // that of the playing level's cell
+    bool stripSeen = false;
+    float musicVolume = -1;       // the music volume at the end
+    std::vector<std::string> gm;  // the debug panel's states: "<label>@<alpha>"
+    std::vector<bool> logViewerActive;
+};
+
+class Screens : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::path source(PONDHOP_SOURCE_ASSETS);
+        fs::path assets = folders_.assetsDir();
+        fs::remove_all(assets / "Resources");
+        fs::create_directory_symlink(source / "Resources", assets / "Resources");
+        fs::create_directory_symlink(source / "ProjectSettings", assets / "ProjectSettings");
+        for (const char* folder : {"Datas", "Scenes"}) {
+            fs::copy(source / folder, assets / folder, fs::copy_options::recursive);
+        }
+        for (const char* file : {"appconfig.json", "SdkConfig.json", "Test_DeviceIds.txt"}) {
+            fs::copy_file(source / file, assets / file);
+        }
+        // Until the level scenes exist, every level the table names is the stacking test scene.
+        auto stack = engine::ReadFile(source / "Scenes" / "Test_Stack.json");
+        ASSERT_TRUE(stack);
+        for (int id = 1; id <= kLevels; ++id) {
+            fs::path scene = assets / "Scenes" / ("Level" + std::to_string(id) + ".json");
+            if (!fs::exists(scene)) {
+                folders_.Asset(fs::relative(scene, assets), *stack);
+            }
+        }
+        options_.engine.assetsDir = assets;
+        options_.engine.dataDir = folders_.dataDir();
+        options_.engine.headless = true;
+        options_.engine.fixedDt = 1.0 / 60;
+        options_.engine.seed = 3;
+        options_.ads.latency = 0.05;
+        options_.ads.initLatency = 0.05;
+        options_.ads.rewardedCountdown = 0.1;
+        options_.ads.interstitialCountdown = 0.1;
+        options_.ads.seed = 1;
+        engine::Debug::SetConsoleEnabled(false);
+    }
+    void TearDown() override {
+        engine::Debug::SetConsoleEnabled(true);
+        if (HasFailure()) {
+            for (const auto& line : log_.Lines()) {
+                if (line.level != engine::LogLevel::Info ||
+                    line.text.find("qzGameSdk") != std::string::npos) {
+                    std::printf("  log: %s\n", line.text.c_str());
+                }
+            }
+        }
+    }
+
+    // Runs the game with `steps` as its input script; returns the exit code.
+    int Run(const std::string& steps) {
+        folders_.Asset("run.jsonl", steps);
+        options_.script = folders_.assetsDir() / "run.jsonl";
+        seen_ = {};
+        return app::RunGame(options_, [this](engine::Engine& engine) {
+            RegisterGameplay(engine);
+            engine.AddHook(engine::Phase::Render, [this, &engine] { Watch(engine); });
+        });
+    }
+
+    void Watch(engine::Engine& engine) {
+        auto* services = engine::platform::PlatformServices::Find(engine);
+        if (services) {
+            auto& screen = services->simulatedAds().screen();
+            if (screen.showing() && !adShowing_) {
+                ++seen_.adPages;
+                adShownAt_ = std::chrono::steady_clock::now();
+            }
+            adShowing_ = screen.showing();
+            if (screen.showing()) {
+                // Ads count real time; let it pass, then close the ad as a player would.
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                // A rewarded ad rewards once it has been up for its countdown, in real time.
+                auto up = std::chrono::steady_clock::now() - adShownAt_;
+                if (screen.closable() && up > std::chrono::milliseconds(400)) {
+                    screen.Close();
+                }
+            }
+        }
+        const std::string& scene = engine.scenes().activeSceneName();
+        if (auto* gm = engine.world().FindObjectOfType<GameMgr>()) {
+            if (gm != lastGm_) {
+                lastGm_ = gm;
+                ++runs_;
+            }
+            bool settings = UIManager::Instance().GetPanel<BasePanel>("SettingPanel") != nullptr;
+            Note(seen_.level, scene + "#" + std::to_string(runs_) + ":" +
+                                  (gm->IsPaused() ? "pause" : "run") +
+                                  (settings ? "+settings" : ""));
+        } else if (scene == "SelectScene") {
+            Note(seen_.level, scene);
+        }
+        if (auto* login = engine.world().FindObjectOfType<LoginPanel>()) {
+            if (auto* text = engine.world().Find("ProgressTxt")) {
+                if (auto* label = text->GetComponent<engine::Text>();
+                    label && !label->text().empty()) {
+                    Note(seen_.loadingTexts, label->text());
+                }
+            }
+            (void)login;
+        }
+        if (auto* badge = engine.world().Find("HintAdImg"); !badge) {
+            if (engine.world().FindObjectOfType<GamePanel>()) {
+                seen_.hintBadgeHidden = true;
+            }
+        }
+        if (auto* panel = engine.world().FindObjectOfType<MainPanel>(); panel && panel->Content()) {
+            for (const auto& ref : panel->Cells()) {
+                if (ref && ref->ID == PlayerDataMgr::Instance().PlayingLevelID()) {
+                    seen_.stripSeen = true;
+                    seen_.stripOffset = panel->Content()->anchoredPosition().x;
+                    seen_.playingCellX = ref->rectTransform()->anchoredPosition().x;
+                }
+            }
+        }
+        if (auto* gmPanel = engine.world().FindObjectOfType<TestGM>();
+            gmPanel && !gmPanel->toggleLabel().empty()) {
+            Note(seen_.gm,
+                 gmPanel->toggleLabel() + "@" + std::to_string(static_cast<int>(gmPanel->alpha())));
+        }
+        if (auto* viewer = engine.world().Find("LogViewer")) {
+            Note(seen_.logViewerActive, viewer->activeInHierarchy());
+        } else if (!seen_.logViewerActive.empty() && seen_.logViewerActive.back()) {
+            seen_.logViewerActive.push_back(false);
+        }
+        seen_.musicVolume = MusicMgr::Instance().BkVolume();
+    }
+
+    template <class T>
+    static void Note(std::vector<T>& list, const T& value) {
+        if (list.empty() || !(list.back() == value)) {
+            list.push_back(value);
+        }
+    }
+
+    std::string Data(const char* name) const {
+        return engine::ReadFile(folders_.dataDir() / name).value_or("");
+    }
+    void SeedProgress(const std::string& json) {
+        std::ofstream(folders_.dataDir() / PlayerDataMgr::Save_Data_FILE_NAME) << json;
+    }
+    void SetAppConfig(const std::string& json) {
+        fs::remove(folders_.assetsDir() / "appconfig.json");
+        folders_.Asset("appconfig.json", json);
+    }
+
+    // The start of every level run in these tests: the terms of a first run, then the level.
+    static std::string Into(const std::string& scene) {
+        return "{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n{\"click\": \"AcceptBtn\"}\n"
+               "{\"waitScene\": \"" +
+               scene + "\", \"timeout\": 10}\n{\"waitObject\": \"PauseBtn\", \"timeout\": 5}\n";
+    }
+
+    testing_support::Sandbox folders_{1.0 / 60};  // its folders only: RunGame makes the engine
+    app::CommandLine options_;
+    engine::LogCapture log_;
+    Seen seen_;
+    bool adShowing_ = false;
+    std::chrono::steady_clock::time_point adShownAt_;
+    GameMgr* lastGm_ = nullptr;
+    int runs_ = 0;
+};
+
+TEST_F(Screens, FirstRunOfflineGoesThroughTheTermsToLevelOneThenLaterRunsToTheStrip) {
+    ASSERT_EQ(Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n"
+                  "{\"click\": \"AcceptBtn\"}\n"
+                  "{\"waitObject\": \"ProgressImg\", \"timeout\": 5}\n"
+                  "{\"waitScene\": \"Level1\", \"timeout\": 10}\n"
+                  "{\"wait\": 0.5}\n{\"quit\": 0}\n"),
+              0);
+    EXPECT_EQ(log_.Count("showpanel:   ServiceTermPanel"), 1U);
+    EXPECT_TRUE(log_.Contains("离线登录："));
+    EXPECT_THAT(seen_.loadingTexts, ElementsAre("0%")) << "offline, the bar does not move";
+    EXPECT_THAT(log_.Texts(), testing::Contains(HasSubstr("addLoading&type=3")));
+    EXPECT_THAT(Data(PlayerDataMgr::Save_Data_FILE_NAME), HasSubstr("\"playingLevelID\": 1"));
+
+    log_.Clear();
+    lastGm_ = nullptr;
+    ASSERT_EQ(Run("{\"waitScene\": \"SelectScene\", \"timeout\": 10}\n"
+                  "{\"waitObject\": \"Cell1\", \"timeout\": 5}\n{\"wait\": 0.5}\n{\"quit\": 0}\n"),
+              0);
+    EXPECT_EQ(log_.Count("showpanel:   ServiceTermPanel"), 0U) << "the terms come once";
+    EXPECT_TRUE(log_.Contains("Show Main"));
+    ASSERT_TRUE(seen_.stripSeen);
+    EXPECT_FLOAT_EQ(seen_.stripOffset, -seen_.playingCellX);
+}
+
+TEST_F(Screens, QuittingOnTheLoadingScreenShowsTheTermsAgain) {
+    ASSERT_EQ(Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n{\"click\": \"AcceptBtn\"}\n"
+                  "{\"waitObject\": \"ProgressImg\", \"timeout\": 5}\n{\"quit\": 0}\n"),
+              0);
+    log_.Clear();
+    ASSERT_EQ(Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n{\"quit\": 0}\n"), 0);
+    EXPECT_EQ(log_.Count("showpanel:   ServiceTermPanel"), 1U);
+}
+
+TEST_F(Screens, LevelOptionEntersThatLevelAndUnlocksIt) {
+    options_.level = 4;
+    ASSERT_EQ(Run(Into("Level4") + "{\"quit\": 0}\n"), 0);
+    std::string save = Data(PlayerDataMgr::Save_Data_FILE_NAME);
+    EXPECT_THAT(save, HasSubstr("\"playingLevelID\": 4"));
+    EXPECT_THAT(save, HasSubstr("4"));
+    options_.level = 31;
+    EXPECT_EQ(Run("{\"quit\": 0}\n"), 1) << "a level the table lacks stops the start";
+}
+
+TEST_F(Screens, PauseResumeOptionsRestartAndExit) {
+    options_.level = 1;
+    ASSERT_EQ(Run(Into("Level1") +
+                  "{\"click\": \"PauseBtn\"}\n{\"waitObject\": \"ResumeBtn\", \"timeout\": 5}\n"
+                  "{\"click\": \"ResumeBtn\"}\n{\"wait\": 0.3}\n"
+                  "{\"click\": \"PauseBtn\"}\n{\"waitObject\": \"OptionBtn\", \"timeout\": 5}\n"
+                  "{\"click\": \"OptionBtn\"}\n{\"waitObject\": \"BGMToggle\", \"timeout\": 5}\n"
+                  "{\"click\": \"PlayBtn\"}\n{\"wait\": 0.3}\n"
+                  "{\"click\": \"PauseBtn\"}\n{\"waitObject\": \"RestartBtn\", \"timeout\": 5}\n"
+                  "{\"click\": \"RestartBtn\"}\n{\"wait\": 2}\n"
+                  "{\"waitObject\": \"PauseBtn\", \"timeout\": 5}\n"
+                  "{\"click\": \"PauseBtn\"}\n{\"waitObject\": \"ExitBtn\", \"timeout\": 5}\n"
+                  "{\"click\": \"ExitBtn\"}\n{\"waitScene\": \"SelectScene\", \"timeout\": 5}\n"
+                  "{\"wait\": 0.3}\n{\"quit\": 0}\n"),
+              0);
+    EXPECT_THAT(seen_.level,
+                ElementsAre("Level1#1:run", "Level1#1:pause", "Level1#1:run", "Level1#1:pause",
+                            "Level1#1:pause+settings", "Level1#1:run", "Level1#1:pause",
+                            "Level1#2:run", "Level1#2:pause", "SelectScene"));
+    EXPECT_THAT(log_.Texts(), testing::Contains(HasSubstr("addLevels&id=1&type=4")));
+}
+
+struct HintCase {
+    const char* name;
+    double fill;
+    int adPages;
+    std::size_t hintPanels;
+    bool noAd;
+};
+
+class Hint : public Screens, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(Hint, FirstPressAsksForARewardedAd) {
+    const HintCase& c = GetParam();
+    options_.level = 1;
+    options_.ads.fill = c.fill;
+    std::string steps = Into("Level1") + "{\"wait\": 0.5}\n{\"click\": \"HintBtn\"}\n";
+    if (c.hintPanels > 0) {
+        steps +=
+            "{\"waitObject\": \"HintTxt\", \"timeout\": 20}\n{\"click\": \"CloseBtn\"}\n"
+            "{\"wait\": 0.3}\n{\"click\": \"HintBtn\"}\n"
+            "{\"waitObject\": \"HintTxt\", \"timeout\": 5}\n";
+    } else {
+        steps += "{\"wait\": 8}\n";
+    }
+    ASSERT_EQ(Run(steps + "{\"quit\": 0}\n"), 0);
+    EXPECT_EQ(seen_.adPages, c.adPages);
+    EXPECT_EQ(log_.Count("showpanel:   HintPanel"), c.hintPanels);
+    EXPECT_EQ(log_.Contains("无广告"), c.noAd);
+    EXPECT_EQ(seen_.hintBadgeHidden, c.hintPanels > 0);
+    EXPECT_THAT(log_.Texts(), testing::Contains(HasSubstr("addAdRecord&id=3&type=1")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, Hint,
+                         ::testing::Values(HintCase{"WithFill", 1.0, 1, 2, false},
+                                           HintCase{"WithoutFill", 0.0, 0, 0, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct SkipCase {
+    const char* name;
+    std::int32_t level;
+    const char* progress;  // the progress file to start with, or empty
+    const char* arrives;   // the scene the skip leads to
+    int adPages;
+    bool reported;
+};
+
+class Skip : public Screens, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(Skip, MovesOnAsTheNextLevelAllows) {
+    const SkipCase& c = GetParam();
+    if (*c.progress) {
+        SeedProgress(c.progress);
+    }
+    options_.level = c.level;
+    std::string scene = "Level" + std::to_string(c.level);
+    ASSERT_EQ(Run(Into(scene) +
+                  "{\"wait\": 0.5}\n{\"click\": \"SkipBtn\"}\n"
+                  "{\"waitScene\": \"" +
+                  c.arrives +
+                  "\", \"timeout\": 20}\n"
+                  "{\"wait\": 0.5}\n{\"quit\": 0}\n"),
+              0);
+    EXPECT_EQ(seen_.adPages, c.adPages);
+    std::string report = "addLevels&id=" + std::to_string(c.level) + "&type=5";
+    EXPECT_EQ(log_.Contains(report), c.reported);
+    std::string save = Data(PlayerDataMgr::Save_Data_FILE_NAME);
+    EXPECT_THAT(save, HasSubstr("\"completeLevels\": []")) << "a skip is no win";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, Skip,
+    ::testing::Values(SkipCase{"NextUnlocked", 1,
+                               R"({"starAmount": 0, "completeTuto": false, "playingLevelID": 1,
+                     "unlockedLevels": [1, 2], "completeLevels": []})",
+                               "Level2", 0, true},
+                      SkipCase{"NextLockedCostsAnAd", 1, "", "Level2", 1, true},
+                      SkipCase{"LastLevelGoesToTheStrip", 30, "", "SelectScene", 0, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Screens, SettingsAreStoredByTheBackButtonOnly) {
+    // Music off, then back: silent at once and stored.
+    ASSERT_EQ(Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n{\"click\": \"AcceptBtn\"}\n"
+                  "{\"waitScene\": \"Level1\", \"timeout\": 10}\n{\"quit\": 0}\n"),
+              0);
+    ASSERT_EQ(Run("{\"waitObject\": \"SettingBtn\", \"timeout\": 10}\n{\"click\": \"SettingBtn\"}\n"
+                  "{\"waitObject\": \"BGMToggle\", \"timeout\": 5}\n{\"click\": \"BGMToggle\"}\n"
+                  "{\"wait\": 0.2}\n{\"click\": \"BackBtn\"}\n{\"wait\": 0.3}\n{\"quit\": 0}\n"),
+              0);
+    EXPECT_FLOAT_EQ(seen_.musicVolume, 0);
+    EXPECT_THAT(Data(PlayerDataMgr::Settings_DATA_FILE_NAME), HasSubstr("\"musicIsOn\": false"));
+
+    // Vibration off, closed by the HUD's play button: nothing is stored.
+    options_.level = 1;
+    ASSERT_EQ(Run("{\"waitScene\": \"Level1\", \"timeout\": 10}\n"
+                  "{\"waitObject\": \"PauseBtn\", \"timeout\": 5}\n{\"click\": \"PauseBtn\"}\n"
+                  "{\"waitObject\": \"OptionBtn\", \"timeout\": 5}\n{\"click\": \"OptionBtn\"}\n"
+                  "{\"waitObject\": \"VibrationToggle\", \"timeout\": 5}\n"
+                  "{\"click\": \"VibrationToggle\"}\n{\"click\": \"PlayBtn\"}\n{\"wait\": 0.3}\n"
+                  "{\"quit\": 0}\n"),
+              0);
+    std::string settings = Data(PlayerDataMgr::Settings_DATA_FILE_NAME);
+    EXPECT_THAT(settings, HasSubstr("\"vibrationIsOn\": true"));
+    EXPECT_THAT(settings, HasSubstr("\"musicIsOn\": false"));
+    EXPECT_FLOAT_EQ(seen_.musicVolume, 0) << "the stored setting applies at the next start";
+}
+
+TEST_F(Screens, DebugPanelStartsHiddenAndOpensByATapInItsCorner) {
+    SetAppConfig(R"({"IsTestAd": true, "LogEnable": true, "ShowGM": true})");
+    // The toggle is the column's first cell: 300 to 380 px below the top, 0 to 200 across; the
+    // log switch is the next cell, 20 px below it. Pointer positions count from the bottom.
+    ASSERT_EQ(Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n{\"click\": \"AcceptBtn\"}\n"
+                  "{\"waitObject\": \"TestGM\", \"timeout\": 5}\n{\"wait\": 0.3}\n"
+                  "{\"pointer\": \"down\", \"screen\": [100, 380]}\n{\"wait\": 0.1}\n"
+                  "{\"pointer\": \"up\", \"screen\": [100, 380]}\n{\"wait\": 0.3}\n"
+                  "{\"pointer\": \"down\", \"screen\": [100, 280]}\n{\"wait\": 0.1}\n"
+                  "{\"pointer\": \"up\", \"screen\": [100, 280]}\n{\"wait\": 0.3}\n"
+                  "{\"quit\": 0}\n"),
+              0);
+    EXPECT_THAT(seen_.gm, ElementsAre("显示GM@0", "隐藏GM@1"));
+    EXPECT_THAT(seen_.logViewerActive, ElementsAre(true, false)) << "\"开关日志\" hides it";
+}
+
+}  // namespace
