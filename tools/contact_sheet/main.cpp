@@ -21,6 +21,7 @@
 #include "engine/render/sdl_render_system.h"
 #include "frame/scenes_mgr.h"
 #include "gameplay/register_gameplay.h"
+#include "screens/start_options.h"
 
 namespace {
 
@@ -33,11 +34,17 @@ constexpr int kGap = 6;
 // Frames before the shot: the level's scene is entered in the first, its HUD shown after it.
 constexpr std::int64_t kShotFrame = 8;
 
-// Enters the playing level's scene, as the start-up flow does.
+// Enters the level given by --level as the start-up flow does, so the HUD shows its number.
 class BootIntoLevel : public engine::Component {
   protected:
     void Start() override {
-        std::int32_t id = PlayerDataMgr::Instance().PlayingLevelID();
+        PlayerDataMgr& player = PlayerDataMgr::Instance();
+        if (const StartOptions* start = StartOptions::Find(engine::Engine::Current());
+            start && start->level) {
+            player.UnlockLevel(*start->level);
+            player.SetPlayingLevel(*start->level);
+        }
+        std::int32_t id = player.PlayingLevelID();
         ScenesMgr::Instance().LoadScene(DataMgr::Instance().LevelConfig().GetSceneName(id), {});
     }
 };
@@ -72,20 +79,22 @@ bool Write(const fs::path& file, const std::string& text) {
     return engine::WriteFileAtomic(file, text);
 }
 
-// Plays `scene` headless for a few frames and writes its frame as a small PNG.
-bool Shoot(const fs::path& assets, const std::string& scene, const fs::path& png,
+// Plays level `id` (held in `scene`) headless for a few frames and writes its frame as a
+// small PNG.
+bool Shoot(const fs::path& assets, std::int32_t id, const std::string& scene, const fs::path& png,
            const fs::path& work) {
     RunFolder run(work);
     fs::path a = run.path() / "assets";
     fs::create_directory_symlink(assets / "Resources", a / "Resources");
     fs::create_directory_symlink(assets / "ProjectSettings", a / "ProjectSettings");
     fs::copy_file(assets / "Scenes" / (scene + ".json"), a / "Scenes" / (scene + ".json"));
-    fs::copy_file(assets / "Datas" / "Language.txt", a / "Datas" / "Language.txt");
+    // The real tables, so that the level keeps its id and its hint.
+    for (const char* table : {"Language.txt", "LevelConfig.txt", "LevelHint.txt"}) {
+        fs::copy_file(assets / "Datas" / table, a / "Datas" / table);
+    }
     bool ok =
         Write(a / "Scenes" / "InitScene.json",
               R"({"objects": [{"name": "Boot", "components": [{"type": "BootIntoLevel"}]}]})") &&
-        Write(a / "Datas" / "LevelConfig.txt", "[Level1]\nID=1\nSceneName=" + scene + "\n") &&
-        Write(a / "Datas" / "LevelHint.txt", "[Hint1]\nID=1\nEnglish=-\n") &&
         // The tutorial would cover the level; a player who has seen it sees this.
         Write(run.path() / "data" / "SaveData.json", R"({"completeTuto": true})");
     if (!ok) {
@@ -98,6 +107,7 @@ bool Shoot(const fs::path& assets, const std::string& scene, const fs::path& png
     options.engine.headless = true;
     options.engine.fixedDt = 1.0 / 30;
     options.engine.seed = 7;
+    options.level = id;
     options.engine.frames = kShotFrame;
     options.screenshots.push_back({kShotFrame, png});
     options.logFile = (run.path() / "run.log").string();
@@ -119,7 +129,8 @@ bool Shoot(const fs::path& assets, const std::string& scene, const fs::path& png
     return true;
 }
 
-// The level scenes in table order: "SceneName=" lines of the level table.
+// The level scenes in table order: "SceneName=" lines of the level table, the n-th being level
+// n (the table's ids run from 1 without gaps).
 std::vector<std::string> LevelScenes(const fs::path& assets) {
     std::vector<std::string> scenes;
     auto text = engine::ReadFile(assets / "Datas" / "LevelConfig.txt");
@@ -176,7 +187,7 @@ int main(int argc, char** argv) {
     int failed = 0;
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         fs::path png = work / (scenes[i] + ".png");
-        if (!Shoot(assets, scenes[i], png, work / "run")) {
+        if (!Shoot(assets, static_cast<std::int32_t>(i + 1), scenes[i], png, work / "run")) {
             ++failed;
             continue;
         }
