@@ -1,10 +1,10 @@
-#include <SDL_image.h>
 #include <gmock/gmock.h>
 
 #include "app/run_game.h"
 #include "engine/core/files.h"
 #include "engine/ui/button.h"
 #include "frame/scenes_mgr.h"
+#include "support/png_pixels.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -51,22 +51,7 @@ class Game : public ::testing::Test {
     app::CommandLine options_;
 };
 
-// The colour of a pixel of a PNG, as r+g+b from 0 to 765; -1 when it cannot be read.
-int Brightness(const std::filesystem::path& png, int x, int y) {
-    SDL_Surface* loaded = IMG_Load(png.string().c_str());
-    if (!loaded) {
-        return -1;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        return -1;
-    }
-    const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-    int sum = row[x * 4] + row[x * 4 + 1] + row[x * 4 + 2];
-    SDL_FreeSurface(rgba);
-    return sum;
-}
+using testing_support::Brightness;
 
 TEST_F(Game, AScreenshotOfATransitionShowsTheClosingIris) {
     folders_.Asset("Scenes/InitScene.json", R"({"objects": [

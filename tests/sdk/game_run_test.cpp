@@ -1,4 +1,3 @@
-#include <SDL_image.h>
 #include <gmock/gmock.h>
 
 #include <chrono>
@@ -12,6 +11,7 @@
 #include "frame/sdk_event_dispatcher.h"
 #include "sdk/ad_mgr.h"
 #include "sdk/sdk_mgr.h"
+#include "support/png_pixels.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -153,22 +153,7 @@ class GameRun : public ::testing::Test {
     Report report_;
 };
 
-// The colour of a pixel of a PNG, as r+g+b from 0 to 765; -1 when it cannot be read.
-int Brightness(const fs::path& png, int x, int y) {
-    SDL_Surface* loaded = IMG_Load(png.string().c_str());
-    if (!loaded) {
-        return -1;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        return -1;
-    }
-    const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-    int sum = row[x * 4] + row[x * 4 + 1] + row[x * 4 + 2];
-    SDL_FreeSurface(rgba);
-    return sum;
-}
+using testing_support::Brightness;
 
 TEST(GameRunCommandLine, BadAdSettingsExitWithTwo) {
     testing_support::Sandbox folders{0.02};
