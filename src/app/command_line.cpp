@@ -28,22 +28,22 @@ fs::path DefaultAssets(const char* argv0) {
 }
 
 // "FRAME:FILE"; the file may itself hold colons.
-std::string ParseScreenshot(const std::string& spec, Screenshot& out) {
-    auto colon = spec.find(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == spec.size()) {
-        return "expected FRAME:FILE, got \"" + spec + "\"";
+std::string ParseScreenshot(const std::string& text, Screenshot& out) {
+    auto colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) {
+        return "expected FRAME:FILE, got \"" + text + "\"";
     }
     try {
         std::size_t used = 0;
-        long long frame = std::stoll(spec.substr(0, colon), &used);
+        long long frame = std::stoll(text.substr(0, colon), &used);
         if (used != colon || frame < 1) {
-            return "FRAME must be a frame number from 1, got \"" + spec.substr(0, colon) + "\"";
+            return "FRAME must be a frame number from 1, got \"" + text.substr(0, colon) + "\"";
         }
         out.frame = frame;
     } catch (const std::exception&) {
-        return "FRAME must be a frame number from 1, got \"" + spec.substr(0, colon) + "\"";
+        return "FRAME must be a frame number from 1, got \"" + text.substr(0, colon) + "\"";
     }
-    out.file = spec.substr(colon + 1);
+    out.file = text.substr(colon + 1);
     return {};
 }
 
@@ -101,9 +101,9 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, char** argv) {
         cli.exit(e);
         return 2;
     }
-    for (const auto& spec : shots) {
+    for (const auto& text : shots) {
         Screenshot shot;
-        if (auto error = ParseScreenshot(spec, shot); !error.empty()) {
+        if (auto error = ParseScreenshot(text, shot); !error.empty()) {
             std::fprintf(stderr, "--screenshot: %s\n", error.c_str());
             return 2;
         }

@@ -75,12 +75,12 @@ void ScriptRunner::Push(engine::InputEventKind kind, engine::Vec2 at) {
     engine_.input().Push(engine::InputEvent::Pointer(kind, at));
 }
 
-std::optional<engine::Vec2> ScriptRunner::Point(const engine::Json& spec, const Step& step) {
+std::optional<engine::Vec2> ScriptRunner::Point(const engine::Json& where, const Step& step) {
     try {
-        if (spec.contains("screen")) {
-            return ReadPair(spec.at("screen"));
+        if (where.contains("screen")) {
+            return ReadPair(where.at("screen"));
         }
-        engine::Vec2 world = ReadPair(spec.contains("world") ? spec.at("world") : spec);
+        engine::Vec2 world = ReadPair(where.contains("world") ? where.at("world") : where);
         if (hooks_.worldToScreen) {
             if (auto p = hooks_.worldToScreen({world.x, world.y, 0})) {
                 return p;

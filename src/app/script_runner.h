@@ -51,7 +51,7 @@ class ScriptRunner {
     // Runs the current step for this frame; true when it is done.
     bool Run(const Step& step);
     void Fail(const Step& step, const std::string& why);
-    std::optional<engine::Vec2> Point(const engine::Json& spec, const Step& step);
+    std::optional<engine::Vec2> Point(const engine::Json& where, const Step& step);
     void Push(engine::InputEventKind kind, engine::Vec2 at);
 
     engine::Engine& engine_;
