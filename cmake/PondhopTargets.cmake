@@ -12,14 +12,6 @@ function(pondhop_warnings target)
     endif()
 endfunction()
 
-# Headers most files read; precompiled once per target, they save seconds per file.
-set(PONDHOP_PCH <algorithm> <functional> <map> <memory> <optional> <string> <string_view>
-    <vector> <nlohmann/json.hpp>)
-
-function(pondhop_precompile target)
-    target_precompile_headers(${target} PRIVATE ${PONDHOP_PCH} ${ARGN})
-endfunction()
-
 # pondhop_library(NAME SOURCES ... [DEPS ...])
 # The include root is src/, so headers read as "engine/core/game_object.h".
 function(pondhop_library name)
@@ -28,5 +20,4 @@ function(pondhop_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} nlohmann_json::nlohmann_json)
     pondhop_warnings(${name})
-    pondhop_precompile(${name})
 endfunction()

@@ -1,3 +1,6 @@
+// Boost 1.74's awaitable.hpp uses std::exchange without including <utility>.
+#include <utility>
+
 #include <boost/beast/http.hpp>
 
 #include "engine/web/net_core.h"

@@ -3,6 +3,9 @@
 // Asio, Beast and OpenSSL inside: included only by this folder's .cpp files, because these
 // headers cost seconds per file to compile.
 
+// Boost 1.74's awaitable.hpp uses std::exchange without including <utility>.
+#include <utility>
+
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
