@@ -167,6 +167,8 @@ int main(int argc, char** argv) {
             out = arg;
         }
     }
+    // The sandboxes link to the assets from another folder, so a relative path would dangle.
+    assets = fs::absolute(assets);
     std::vector<std::string> scenes = LevelScenes(assets);
     if (scenes.empty()) {
         std::fprintf(stderr, "contact_sheet: no levels in %s/Datas/LevelConfig.txt\n",
