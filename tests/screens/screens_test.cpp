@@ -12,10 +12,12 @@
 
 #include "app/run_game.h"
 #include "data/player_data_mgr.h"
+#include "devserver.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform_services.h"
 #include "engine/ui/image.h"
+#include "frame/event_center.h"
 #include "frame/music_mgr.h"
 #include "frame/ui_manager.h"
 #include "gameplay/game_mgr.h"
@@ -35,13 +37,12 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr int kLevels = 30;
-
 // What a run showed, read at the end of every frame.
 struct Seen {
     // Changes of the level state, in order: "<scene>#<run>:<run|pause>[+settings]".
     std::vector<std::string> level;
     std::vector<std::string> loadingTexts;  // the loading bar's text, as it changed
+    std::vector<float> loginProgress;       // the login's progress events, in order
     int adPages = 0;
     bool hintBadgeHidden = false;
     float stripOffset = 0;   // the content's x once the level select is up
@@ -65,15 +66,6 @@ class Screens : public ::testing::Test {
         }
         for (const char* file : {"appconfig.json", "SdkConfig.json", "Test_DeviceIds.txt"}) {
             fs::copy_file(source / file, assets / file);
-        }
-        // Until the level scenes exist, every level the table names is the stacking test scene.
-        auto stack = engine::ReadFile(source / "Scenes" / "Test_Stack.json");
-        ASSERT_TRUE(stack);
-        for (int id = 1; id <= kLevels; ++id) {
-            fs::path scene = assets / "Scenes" / ("Level" + std::to_string(id) + ".json");
-            if (!fs::exists(scene)) {
-                folders_.Asset(fs::relative(scene, assets), *stack);
-            }
         }
         options_.engine.assetsDir = assets;
         options_.engine.dataDir = folders_.dataDir();
@@ -104,11 +96,17 @@ class Screens : public ::testing::Test {
         folders_.Asset("run.jsonl", steps);
         options_.script = folders_.assetsDir() / "run.jsonl";
         seen_ = {};
-        return app::RunGame(options_, [this](engine::Engine& engine) {
+        int code = app::RunGame(options_, [this](engine::Engine& engine) {
             RegisterGameplay(engine);
             engine.AddHook(engine::Phase::Render, [this, &engine] { Watch(engine); });
+            EventCenter::Instance().AddEventListener<float>(EventName::LoginProgress,
+                                                            {this, &Screens::OnLoginProgress});
         });
+        EventCenter::Instance().RemoveEventListener<float>(EventName::LoginProgress,
+                                                           {this, &Screens::OnLoginProgress});
+        return code;
     }
+    void OnLoginProgress(float progress) { seen_.loginProgress.push_back(progress); }
 
     void Watch(engine::Engine& engine) {
         auto* services = engine::platform::PlatformServices::Find(engine);
@@ -142,14 +140,13 @@ class Screens : public ::testing::Test {
         } else if (scene == "SelectScene") {
             Note(seen_.level, scene);
         }
-        if (auto* login = engine.world().FindObjectOfType<LoginPanel>()) {
+        if (engine.world().FindObjectOfType<LoginPanel>()) {
             if (auto* text = engine.world().Find("ProgressTxt")) {
                 if (auto* label = text->GetComponent<engine::Text>();
                     label && !label->text().empty()) {
                     Note(seen_.loadingTexts, label->text());
                 }
             }
-            (void)login;
         }
         if (auto* badge = engine.world().Find("HintAdImg"); !badge) {
             if (engine.world().FindObjectOfType<GamePanel>()) {
@@ -235,6 +232,49 @@ TEST_F(Screens, FirstRunOfflineGoesThroughTheTermsToLevelOneThenLaterRunsToTheSt
     EXPECT_TRUE(log_.Contains("Show Main"));
     ASSERT_TRUE(seen_.stripSeen);
     EXPECT_FLOAT_EQ(seen_.stripOffset, -seen_.playingCellX);
+}
+
+// The start-up scene pointed at a development server, as --server-config does.
+void UseServer(app::CommandLine& options, const devserver::Server& server, const std::string& key) {
+    options.serverConfig = {
+        {"GameWebSocketBehav",
+         {{"m_IsDev", true}, {"t_ServerIP", server.LoginUrl()}, {"m_Key", key}}},
+        {"GameNetWorkHttp", {{"IsDev", true}, {"t_logServerIP", server.ReportUrl()}}}};
+}
+
+TEST_F(Screens, FirstRunOnlineFillsTheBarToNinetyThenToTheEndBeforeLevelOne) {
+    devserver::Options serverOptions;
+    serverOptions.key = "screens-login-key";
+    devserver::Server server(serverOptions);
+    UseServer(options_, server, serverOptions.key);
+    ASSERT_EQ(Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n"
+                  "{\"click\": \"AcceptBtn\"}\n"
+                  "{\"waitScene\": \"Level1\", \"timeout\": 20}\n"
+                  "{\"wait\": 0.5}\n{\"quit\": 0}\n"),
+              0);
+    EXPECT_EQ(server.loginsAccepted(), 1);
+    EXPECT_FALSE(log_.Contains("离线登录："));
+    EXPECT_TRUE(log_.Contains("登录后，获取到服务器时间，开始游戏："));
+    EXPECT_THAT(seen_.loginProgress, ElementsAre(0.9F, 1.0F));
+    ASSERT_FALSE(seen_.loadingTexts.empty());
+    EXPECT_NE(seen_.loadingTexts.back(), "0%") << "the bar moved";
+    EXPECT_THAT(Data(PlayerDataMgr::Save_Data_FILE_NAME), HasSubstr("\"playingLevelID\": 1"));
+}
+
+TEST_F(Screens, OnlineStartGoesOfflineWhenTheGameServerNeverAnswersAfterTheLogin) {
+    devserver::Options serverOptions;
+    serverOptions.key = "screens-login-key";
+    serverOptions.malformed = devserver::Malformed::NotEnvelope;
+    devserver::Server server(serverOptions);
+    UseServer(options_, server, serverOptions.key);
+    ASSERT_EQ(Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n"
+                  "{\"click\": \"AcceptBtn\"}\n"
+                  "{\"waitScene\": \"Level1\", \"timeout\": 30}\n{\"quit\": 0}\n"),
+              0);
+    EXPECT_EQ(server.loginsAccepted(), 1);
+    EXPECT_TRUE(log_.Contains("starting offline"));
+    EXPECT_TRUE(log_.Contains("离线登录："));
+    EXPECT_THAT(seen_.loginProgress, testing::IsEmpty());
 }
 
 TEST_F(Screens, QuittingOnTheLoadingScreenShowsTheTermsAgain) {
