@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,8 +49,9 @@ struct Seen {
     float stripOffset = 0;   // the content's x once the level select is up
     float playingCellX = 0;  // that of the playing level's cell
     bool stripSeen = false;
-    float musicVolume = -1;       // the music volume at the end
-    std::vector<std::string> gm;  // the debug panel's states: "<label>@<alpha>"
+    std::vector<bool> exitDialog;  // whether the level select's exit dialog is up, as it changed
+    float musicVolume = -1;        // the music volume at the end
+    std::vector<std::string> gm;   // the debug panel's states: "<label>@<alpha>"
     std::vector<bool> logViewerActive;
 };
 
@@ -58,9 +60,7 @@ class Screens : public ::testing::Test {
     void SetUp() override {
         fs::path source(PONDHOP_SOURCE_ASSETS);
         fs::path assets = folders_.assetsDir();
-        fs::remove_all(assets / "Resources");
-        fs::create_directory_symlink(source / "Resources", assets / "Resources");
-        fs::create_directory_symlink(source / "ProjectSettings", assets / "ProjectSettings");
+        folders_.LinkShipped(source);
         for (const char* folder : {"Datas", "Scenes"}) {
             fs::copy(source / folder, assets / folder, fs::copy_options::recursive);
         }
@@ -153,6 +153,9 @@ class Screens : public ::testing::Test {
                 seen_.hintBadgeHidden = true;
             }
         }
+        if (auto* panel = engine.world().FindObjectOfType<MainPanel>()) {
+            Note(seen_.exitDialog, panel->ExitDialogShown());
+        }
         if (auto* panel = engine.world().FindObjectOfType<MainPanel>(); panel && panel->Content()) {
             for (const auto& ref : panel->Cells()) {
                 if (ref && ref->ID == PlayerDataMgr::Instance().PlayingLevelID()) {
@@ -234,25 +237,28 @@ TEST_F(Screens, FirstRunOfflineGoesThroughTheTermsToLevelOneThenLaterRunsToTheSt
     EXPECT_FLOAT_EQ(seen_.stripOffset, -seen_.playingCellX);
 }
 
-// The start-up scene pointed at a development server, as --server-config does.
-void UseServer(app::CommandLine& options, const devserver::Server& server, const std::string& key) {
+// A development server, and the start-up scene pointed at it as --server-config does.
+std::unique_ptr<devserver::Server> StartServer(
+    app::CommandLine& options, devserver::Malformed malformed = devserver::Malformed::None) {
+    devserver::Options serverOptions;
+    serverOptions.key = "screens-login-key";
+    serverOptions.malformed = malformed;
+    auto server = std::make_unique<devserver::Server>(serverOptions);
     options.serverConfig = {
         {"GameWebSocketBehav",
-         {{"m_IsDev", true}, {"t_ServerIP", server.LoginUrl()}, {"m_Key", key}}},
-        {"GameNetWorkHttp", {{"IsDev", true}, {"t_logServerIP", server.ReportUrl()}}}};
+         {{"m_IsDev", true}, {"t_ServerIP", server->LoginUrl()}, {"m_Key", serverOptions.key}}},
+        {"GameNetWorkHttp", {{"IsDev", true}, {"t_logServerIP", server->ReportUrl()}}}};
+    return server;
 }
 
 TEST_F(Screens, FirstRunOnlineFillsTheBarToNinetyThenToTheEndBeforeLevelOne) {
-    devserver::Options serverOptions;
-    serverOptions.key = "screens-login-key";
-    devserver::Server server(serverOptions);
-    UseServer(options_, server, serverOptions.key);
+    auto server = StartServer(options_);
     ASSERT_EQ(Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n"
                   "{\"click\": \"AcceptBtn\"}\n"
                   "{\"waitScene\": \"Level1\", \"timeout\": 20}\n"
                   "{\"wait\": 0.5}\n{\"quit\": 0}\n"),
               0);
-    EXPECT_EQ(server.loginsAccepted(), 1);
+    EXPECT_EQ(server->loginsAccepted(), 1);
     EXPECT_FALSE(log_.Contains("离线登录："));
     EXPECT_TRUE(log_.Contains("登录后，获取到服务器时间，开始游戏："));
     EXPECT_THAT(seen_.loginProgress, ElementsAre(0.9F, 1.0F));
@@ -262,16 +268,12 @@ TEST_F(Screens, FirstRunOnlineFillsTheBarToNinetyThenToTheEndBeforeLevelOne) {
 }
 
 TEST_F(Screens, OnlineStartGoesOfflineWhenTheGameServerNeverAnswersAfterTheLogin) {
-    devserver::Options serverOptions;
-    serverOptions.key = "screens-login-key";
-    serverOptions.malformed = devserver::Malformed::NotEnvelope;
-    devserver::Server server(serverOptions);
-    UseServer(options_, server, serverOptions.key);
+    auto server = StartServer(options_, devserver::Malformed::NotEnvelope);
     ASSERT_EQ(Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n"
                   "{\"click\": \"AcceptBtn\"}\n"
                   "{\"waitScene\": \"Level1\", \"timeout\": 30}\n{\"quit\": 0}\n"),
               0);
-    EXPECT_EQ(server.loginsAccepted(), 1);
+    EXPECT_EQ(server->loginsAccepted(), 1);
     EXPECT_TRUE(log_.Contains("starting offline"));
     EXPECT_TRUE(log_.Contains("离线登录："));
     EXPECT_THAT(seen_.loginProgress, testing::IsEmpty());
@@ -395,6 +397,17 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{"NextLockedCostsAnAd", 1, "", "Level2", 1, true},
                       SkipCase{"LastLevelGoesToTheStrip", 30, "", "SelectScene", 0, false}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Screens, TheExitDialogCancelsAndThenQuitsTheGame) {
+    ASSERT_EQ(Run(Into("Level1") + "{\"quit\": 0}\n"), 0);
+    // Quit code 3 is the script's own: reached only if the confirm button did not quit.
+    ASSERT_EQ(Run("{\"waitObject\": \"ExitBtn\", \"timeout\": 10}\n{\"click\": \"ExitBtn\"}\n"
+                  "{\"wait\": 0.2}\n{\"click\": \"CancelBtn\"}\n{\"wait\": 0.2}\n"
+                  "{\"click\": \"ExitBtn\"}\n{\"wait\": 0.2}\n{\"click\": \"ConfirmBtn\"}\n"
+                  "{\"wait\": 2}\n{\"quit\": 3}\n"),
+              0);
+    EXPECT_THAT(seen_.exitDialog, ElementsAre(false, true, false, true));
+}
 
 TEST_F(Screens, SettingsAreStoredByTheBackButtonOnly) {
     // Music off, then back: silent at once and stored.

@@ -48,6 +48,15 @@ void Sandbox::Asset(const fs::path& relative, const std::string& contents) {
     }
 }
 
+void Sandbox::LinkShipped(const fs::path& source) {
+    fs::remove_all(assets_.path() / "Resources");
+    fs::create_directory_symlink(source / "Resources", assets_.path() / "Resources");
+    fs::create_directory_symlink(source / "ProjectSettings", assets_.path() / "ProjectSettings");
+    if (engine_) {
+        engine_->resources().Rescan();
+    }
+}
+
 engine::Engine& Sandbox::engine() {
     if (!engine_) {
         engine_ = std::make_unique<engine::Engine>(options);

@@ -33,6 +33,9 @@ class Sandbox {
 
     // Writes a content file; a running engine's resource store sees it at once.
     void Asset(const std::filesystem::path& relative, const std::string& contents);
+    // Links the shipped templates, art and project settings of `source` (an assets folder)
+    // into the assets folder, for tests that play real content.
+    void LinkShipped(const std::filesystem::path& source);
     engine::Engine& engine();
     bool running() const { return engine_ != nullptr; }
     // Ends the engine (as at the end of a run) and starts a new one on the same folders.
