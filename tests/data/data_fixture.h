@@ -11,36 +11,18 @@
 #include "engine/core/files.h"
 #include "engine/ui/register_ui.h"
 #include "support/engine_fixture.h"
+#include "support/tables.h"
 
 namespace data_test {
 
 namespace fs = std::filesystem;
+using testing_support::HintTable;
+using testing_support::LevelTable;
 
 // The shipped tables, as the game reads them.
 inline std::string ShippedTable(const std::string& file) {
     auto text = engine::ReadFile(fs::path(PONDHOP_SOURCE_ASSETS) / "Datas" / file);
     return text.value_or("");
-}
-
-// A small level table of `levels` levels and its hint table.
-inline std::string LevelTable(int levels) {
-    std::string text;
-    for (int n = 1; n <= levels; ++n) {
-        text += "[Level" + std::to_string(n) + "]\nID=" + std::to_string(n) + "\nSceneName=Level" +
-                std::to_string(n) + "\n";
-    }
-    return text;
-}
-
-inline std::string HintTable(int levels) {
-    std::string text;
-    for (int n = 1; n <= levels; ++n) {
-        std::string id = std::to_string(n);
-        text += "[Hint" + id + "]\nID=" + id + "\nEnglish=hint " + id + "\nSimpleChinese=提示" +
-                id + "\nTraditionalChinese=提示" + id + "\nJapanese=ヒント" + id + "\nKorean=힌트" +
-                id + "\n";
-    }
-    return text;
 }
 
 // A headless engine in an empty scene "A" with the interface and data component types.

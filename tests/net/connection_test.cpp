@@ -43,7 +43,7 @@ TEST_F(ConnectionTest, FullLoginSendsCompressedLoginFirstAndDispatchesOnePerFram
     // The GET is a routine, resumed in a frame; the connection's completions are main-thread
     // tasks, run here without frame steps, so both answers to the login wait in the queue
     // together.
-    ASSERT_TRUE(FramesUntil([&] { return socket().connectionAttempts() == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return socket().connectionAttempts() == 1; }));
     ASSERT_TRUE(WaitFor([&] {
         engine().mainThread().RunPending();
         return socket().receivedQueueSize() >= 2;
@@ -57,7 +57,7 @@ TEST_F(ConnectionTest, FullLoginSendsCompressedLoginFirstAndDispatchesOnePerFram
     EXPECT_EQ(dispatches[1].key, "Message3004");
     EXPECT_EQ(dispatches[1].frame, dispatches[0].frame + 1);
 
-    ASSERT_TRUE(FramesUntil([&] { return CountOf("Message1004") == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return CountOf("Message1004") == 1; }));
     EXPECT_EQ(CountOf("OffLineLogin"), 0u);
     EXPECT_EQ(server->loginRequests(), 1);
     EXPECT_EQ(server->connectionsAccepted(), 1);
@@ -104,7 +104,7 @@ TEST_P(OfflineTest, FailedLoginDispatchesOffLineLoginOnceAndOpensNoConnection) {
     server->SetRefuse(GetParam().refuse);
     Configure(url);
     socket().LoginSever(kOpenId);
-    ASSERT_TRUE(FramesUntil([&] { return CountOf("OffLineLogin") >= 1; }));
+    ASSERT_TRUE(StepUntil([&] { return CountOf("OffLineLogin") >= 1; }));
     Frame(0.25);
     Frame(0.25);
     Frame(0.25);
@@ -133,14 +133,14 @@ TEST_F(ConnectionTest, WrongKeyIsRefusedAndStartsOffline) {
          {{"m_IsDev", true}, {"t_ServerIP", server->LoginUrl()}, {"m_Key", "not-the-key"}}}};
     ApplyServerConfig(engine(), config);
     socket().LoginSever(kOpenId);
-    ASSERT_TRUE(FramesUntil([&] { return CountOf("OffLineLogin") >= 1; }));
+    ASSERT_TRUE(StepUntil([&] { return CountOf("OffLineLogin") >= 1; }));
     EXPECT_EQ(server->loginsAccepted(), 0);
     EXPECT_TRUE(log().Contains("code: 401"));
 }
 
 TEST_F(ConnectionTest, ReconnectsAfterMoreThanOneSecondAtTimeScaleZeroWithTheSameGateToken) {
     LogIn();
-    ASSERT_TRUE(FramesUntil([&] { return socket().receivedQueueSize() == 0; }));
+    ASSERT_TRUE(StepUntil([&] { return socket().receivedQueueSize() == 0; }));
     std::size_t before = dispatches.size();
     engine().time().SetTimeScale(0);
     server->CloseConnections();
@@ -152,7 +152,7 @@ TEST_F(ConnectionTest, ReconnectsAfterMoreThanOneSecondAtTimeScaleZeroWithTheSam
     EXPECT_EQ(socket().connectionAttempts(), 1);
     Frame(0.25);
     EXPECT_EQ(socket().connectionAttempts(), 2);
-    ASSERT_TRUE(FramesUntil([&] { return CountOf("Message2002") == 2; }));
+    ASSERT_TRUE(StepUntil([&] { return CountOf("Message2002") == 2; }));
     auto logins = FramesOf(com::proto::LOGIN);
     ASSERT_EQ(logins.size(), 2u);
     EXPECT_EQ(logins[1].connection, 2);
@@ -258,7 +258,7 @@ TEST_F(ConnectionTest, AHandlerThatFailsEndsOnlyThatFramesStep) {
         "Message2002", SocketDispatcher::OnActionHandler(
                            [](const Bytes*) { throw std::runtime_error("handler broke"); }));
     socket().LoginSever(kOpenId);
-    ASSERT_TRUE(FramesUntil([&] { return CountOf("Message3004") == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return CountOf("Message3004") == 1; }));
     EXPECT_TRUE(log().Contains("handler broke"));
     Frame();
     EXPECT_EQ(log().Count("接收协议ID: 2002"), 1u);
@@ -275,7 +275,7 @@ TEST_P(MalformedTest, ABrokenFrameIsAConnectionFailure) {
     server->SetMalformed(GetParam().malformed);
     Configure();
     socket().LoginSever(kOpenId);
-    ASSERT_TRUE(FramesUntil([&] { return socket().connectionAttempts() == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return socket().connectionAttempts() == 1; }));
     ASSERT_TRUE(WaitFor([&] {
         engine().mainThread().RunPending();
         return socket().reconnectPending();
@@ -301,7 +301,7 @@ TEST_F(ConnectionTest, LoginUrlValuesArePercentEncoded) {
     // signature still checks.
     const std::string openId = "my device+/=1";
     socket().LoginSever(openId);
-    ASSERT_TRUE(FramesUntil([&] { return CountOf("Message3004") == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return CountOf("Message3004") == 1; }));
     auto targets = server->LoginTargets();
     ASSERT_EQ(targets.size(), 1u);
     const std::string& target = targets[0];
@@ -319,7 +319,7 @@ TEST_F(ConnectionTest, SecretsNeverReachTheLog) {
                                             std::any(std::string("push-secret-tok")));
     GameNetWorkHttp::SendEventLevelPoint(1, 2, 1);
     GameNetWorkHttp::SendEventAdPoint(2, 1);
-    ASSERT_TRUE(FramesUntil([&] { return server->Reports().size() == 2; }));
+    ASSERT_TRUE(StepUntil([&] { return server->Reports().size() == 2; }));
     Frame();
     // The login token, as sent and as made.
     std::string target = server->LoginTargets().at(0);

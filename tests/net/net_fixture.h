@@ -64,18 +64,6 @@ class NetFixture : public testing_support::EngineFixture {
     // A frame of `dt` seconds of real time.
     void Frame(double dt = kDt) { engine().Step(dt); }
 
-    // Steps frames, sleeping a little between them, until `done` holds. Bounded by a count
-    // that only a hang reaches; nothing is asserted about the time taken.
-    bool FramesUntil(const std::function<bool()>& done, double dt = kDt) {
-        for (int i = 0; i < 10'000; ++i) {
-            if (done()) {
-                return true;
-            }
-            Frame(dt);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
     // Waits without stepping frames (for what arrives on the network thread).
     static bool WaitFor(const std::function<bool()>& done) {
         for (int i = 0; i < 10'000; ++i) {
@@ -125,7 +113,7 @@ class NetFixture : public testing_support::EngineFixture {
     void LogIn() {
         Configure();
         socket().LoginSever(kOpenId);
-        ASSERT_TRUE(FramesUntil([&] { return CountOf("Message3004") >= 1; }));
+        ASSERT_TRUE(StepUntil([&] { return CountOf("Message3004") >= 1; }));
     }
 
     std::unique_ptr<devserver::Server> server;

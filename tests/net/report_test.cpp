@@ -22,7 +22,7 @@ class ReportTest : public NetFixture {
         return out;
     }
     bool ReportsArrive(std::size_t count) {
-        return FramesUntil([&] { return server->Reports().size() >= count; });
+        return StepUntil([&] { return server->Reports().size() >= count; });
     }
     std::string LastTarget() const {
         return nlohmann::json::parse(server->Reports().back())["target"].get<std::string>();
@@ -48,7 +48,7 @@ TEST_F(ReportTest, BeforeAnyLoginReportsCarryTheInitialIdentity) {
               "/report?cmd=addAdRecord&id=3&type=1&serverId=0&openId=&playerId=0&operatorId=1"
               "&regTime=0&isInternal=0&channel=2&token=null");
     // Each callback logs the reply.
-    EXPECT_TRUE(FramesUntil([&] { return log().Count("ok") == 3; }));
+    EXPECT_TRUE(StepUntil([&] { return log().Count("ok") == 3; }));
 }
 
 TEST_F(ReportTest, AfterLoginReportsCarryThePlayerAndTheFirstLogToken) {
@@ -95,7 +95,7 @@ TEST_F(ReportTest, LoginSuccessWithoutPlayerFieldsCopiesTheSchemaDefaults) {
 TEST_F(ReportTest, AFailedReportLogsTwoRedLinesAndNetError) {
     Configure({}, server->BaseUrl() + "/missing");
     GameNetWorkHttp::SendEventLevelPoint(1, 6, 1);
-    ASSERT_TRUE(FramesUntil([&] { return log().Contains("NetError"); }));
+    ASSERT_TRUE(StepUntil([&] { return log().Contains("NetError"); }));
     EXPECT_TRUE(
         log().Contains("<color=red>" + server->BaseUrl() +
                        "/missing?cmd=addLevels&id=1&type=6&channel=2&count=1&token=" + "</color>"));

@@ -16,6 +16,7 @@
 #include "devserver.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/platform/platform_services.h"
 #include "engine/ui/image.h"
 #include "frame/event_center.h"
@@ -129,7 +130,8 @@ class Screens : public ::testing::Test {
         }
         const std::string& scene = engine.scenes().activeSceneName();
         if (auto* gm = engine.world().FindObjectOfType<GameMgr>()) {
-            if (gm != lastGm_) {
+            // A weak handle: a new level controller may take the old one's address.
+            if (lastGm_.get() != gm) {
                 lastGm_ = gm;
                 ++runs_;
             }
@@ -209,7 +211,7 @@ class Screens : public ::testing::Test {
     Seen seen_;
     bool adShowing_ = false;
     std::chrono::steady_clock::time_point adShownAt_;
-    GameMgr* lastGm_ = nullptr;
+    engine::Ref<GameMgr> lastGm_;
     int runs_ = 0;
 };
 

@@ -21,34 +21,18 @@
 #include "sdk/register_sdk.h"
 #include "sdk/sdk_mgr.h"
 #include "support/engine_fixture.h"
+#include "support/tables.h"
 
 namespace sdk_test {
 
 namespace fs = std::filesystem;
 using namespace engine::platform;
+using testing_support::HintTable;
+using testing_support::LevelTable;
 
 inline std::string Shipped(const std::string& file) {
     auto text = engine::ReadFile(fs::path(PONDHOP_SOURCE_ASSETS) / file);
     return text.value_or("");
-}
-
-inline std::string LevelTable(int levels) {
-    std::string text;
-    for (int n = 1; n <= levels; ++n) {
-        text += "[Level" + std::to_string(n) + "]\nID=" + std::to_string(n) + "\nSceneName=Level" +
-                std::to_string(n) + "\n";
-    }
-    return text;
-}
-
-inline std::string HintTable(int levels) {
-    std::string text;
-    for (int n = 1; n <= levels; ++n) {
-        std::string id = std::to_string(n);
-        text += "[Hint" + id + "]\nID=" + id + "\nEnglish=hint " + id + "\nSimpleChinese=h" + id +
-                "\nTraditionalChinese=h" + id + "\nJapanese=h" + id + "\nKorean=h" + id + "\n";
-    }
-    return text;
 }
 
 // What listeners of one SDK event received, with the thread each call ran on.
@@ -64,8 +48,6 @@ struct Heard {
 // platform services with short latencies and a seed. Call Start() after choosing settings.
 class SdkFixture : public testing_support::EngineFixture {
   protected:
-    static constexpr int kMaxPolls = 4000;
-
     SdkFixture() {
         ads.latency = 0.01;
         ads.initLatency = 0;
@@ -116,17 +98,6 @@ class SdkFixture : public testing_support::EngineFixture {
     PlatformServices& platform() { return *platform_; }
     AdMgr& Ads() { return *SDKMgr::Instance().adMgr(); }
     AdMgr::Snapshot State() { return Ads().snapshot(); }
-
-    bool StepUntil(const std::function<bool()>& done, int maxPolls = kMaxPolls) {
-        for (int i = 0; i < maxPolls; ++i) {
-            if (done()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            Step();
-        }
-        return done();
-    }
 
     // Records every dispatch of `name` from now on.
     Heard& Listen(const std::string& name) {

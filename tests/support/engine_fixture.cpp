@@ -1,6 +1,8 @@
 #include "support/engine_fixture.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace testing_support {
 
@@ -21,6 +23,18 @@ void EngineFixture::Step(int frames) {
 
 void EngineFixture::StepSeconds(double seconds) {
     Step(static_cast<int>(seconds / kDt + 0.5));
+}
+
+bool EngineFixture::StepUntil(const std::function<bool()>& done) {
+    constexpr int kMaxPolls = 10'000;
+    for (int i = 0; i < kMaxPolls; ++i) {
+        if (done()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Step();
+    }
+    return done();
 }
 
 }  // namespace testing_support

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -31,6 +32,9 @@ class EngineFixture : public ::testing::Test {
 
     void Step(int frames = 1);
     void StepSeconds(double seconds);
+    // Steps frames, sleeping a millisecond between them for what other threads deliver, until
+    // `done` holds. Bounded by a count that only a hang reaches; nothing is said about time.
+    bool StepUntil(const std::function<bool()>& done);
 
     const std::filesystem::path& assetsDir() const { return sandbox_.assetsDir(); }
     const std::filesystem::path& dataDir() const { return sandbox_.dataDir(); }

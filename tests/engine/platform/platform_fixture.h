@@ -64,11 +64,9 @@ inline FullscreenAdHandlers Record(Journal& j) {
     return h;
 }
 
-// Polls `done`, stepping frames between looks, a bounded number of times.
+// A headless engine with, on first use, a renderer and the platform services.
 class PlatformFixture : public testing_support::EngineFixture {
   protected:
-    static constexpr int kMaxPolls = 3000;
-
     PlatformFixture() {
         settings.latency = 0.01;
         settings.initLatency = 0;
@@ -106,16 +104,6 @@ class PlatformFixture : public testing_support::EngineFixture {
         platform_ = nullptr;
     }
 
-    bool StepUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < kMaxPolls; ++i) {
-            if (done()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            Step();
-        }
-        return done();
-    }
     void InitAds() {
         Journal j;
         ads().Initialize([&j](const AdNetworkStatus&) { j.Add("init"); });
