@@ -109,9 +109,7 @@ TEST_F(AdNetworkTest, InterstitialClosesOnlyAfterItsCountdown) {
     render();
     InitAds();
     Journal j;
-    auto ad = ads().CreateFullscreenAd(AdFormat::Interstitial, "unit-i", Record(j));
-    ad->Load();
-    ASSERT_TRUE(StepUntil([&] { return ad->IsLoaded(); }));
+    auto ad = LoadedAd(AdFormat::Interstitial, j);
     ad->Show();
     Step();
     ASSERT_TRUE(ads().screen().showing());
@@ -151,9 +149,7 @@ TEST_F(AdNetworkTest, RewardedGrantsOnlyWhenItsCountdownCompletes) {
         Fresh();
         InitAds();
         Journal j;
-        auto ad = ads().CreateFullscreenAd(AdFormat::Rewarded, "unit-r", Record(j));
-        ad->Load();
-        ASSERT_TRUE(StepUntil([&] { return ad->IsLoaded(); }));
+        auto ad = LoadedAd(AdFormat::Rewarded, j);
         // The game stops its clock while it waits for an ad; the countdown goes on.
         engine().time().SetTimeScale(0);
         ad->Show();

@@ -12,9 +12,7 @@ TEST_F(AdScreenTest, AShownAdCoversTheGameAndShowsItsCloseButtonAfterTheCountdow
     render();
     InitAds();
     Journal j;
-    auto ad = ads().CreateFullscreenAd(AdFormat::Interstitial, "unit-i", Record(j));
-    ad->Load();
-    ASSERT_TRUE(StepUntil([&] { return ad->IsLoaded(); }));
+    auto ad = LoadedAd(AdFormat::Interstitial, j);
     Step();
     EXPECT_TRUE(SameColor(Pixel({5, 5}), kSky));
     ad->Show();
@@ -36,9 +34,7 @@ TEST_F(AdScreenTest, RewardedPagesHaveTheirOwnLook) {
     render();
     InitAds();
     Journal j;
-    auto ad = ads().CreateFullscreenAd(AdFormat::Rewarded, "unit-r", Record(j));
-    ad->Load();
-    ASSERT_TRUE(StepUntil([&] { return ad->IsLoaded(); }));
+    auto ad = LoadedAd(AdFormat::Rewarded, j);
     ad->Show();
     Step();
     EXPECT_EQ(ads().screen().showingKind(), AdScreen::Kind::Rewarded);
@@ -54,9 +50,7 @@ TEST_F(AdScreenTest, APageTakesThePointerButNotAReleaseOfTheGamesPress) {
     Step();
     ASSERT_TRUE(input.GetPointerDown());
     Journal j;
-    auto ad = ads().CreateFullscreenAd(AdFormat::Interstitial, "u", Record(j));
-    ad->Load();
-    ASSERT_TRUE(StepUntil([&] { return ad->IsLoaded(); }));
+    auto ad = LoadedAd(AdFormat::Interstitial, j);
     ad->Show();
     Step();
     ASSERT_TRUE(ads().screen().showing());

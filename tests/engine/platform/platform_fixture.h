@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -104,6 +105,15 @@ class PlatformFixture : public testing_support::EngineFixture {
         platform_ = nullptr;
     }
 
+    // A full-screen ad of `format`, loaded; its events go to `j`.
+    std::unique_ptr<FullscreenAd> LoadedAd(AdFormat format, Journal& j) {
+        auto ad = ads().CreateFullscreenAd(format, "unit", Record(j));
+        ad->Load();
+        if (!StepUntil([&] { return ad->IsLoaded(); })) {
+            ADD_FAILURE() << "the ad did not load";
+        }
+        return ad;
+    }
     void InitAds() {
         Journal j;
         ads().Initialize([&j](const AdNetworkStatus&) { j.Add("init"); });
