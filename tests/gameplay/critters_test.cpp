@@ -9,17 +9,10 @@
 namespace gameplay_test {
 namespace {
 
-class Critters : public GameplayFixture {
-  protected:
-    void Start(const std::string& pieces) {
-        Scene("C", std::string(R"({"prefab": "Gameplay/LevelBase", "name": "Level"},)") + pieces);
-        Boot("C");
-        Step(2);
-    }
-};
+class Critters : public GameplayFixture {};
 
 TEST_F(Critters, ASnailPushesWhileItsBodyMovesAndIdlesWhenItStands) {
-    Start(R"({"prefab": "Gameplay/Snail", "name": "Snail", "position": [0, 0]})");
+    StartLevel(R"({"prefab": "Gameplay/Snail", "name": "Snail", "position": [0, 0]})");
     auto* animator = Find("Snail").GetComponent<engine::Animator>();
     Step(3);
     EXPECT_EQ(animator->currentStateName(), "Idle");
@@ -32,7 +25,7 @@ TEST_F(Critters, ASnailPushesWhileItsBodyMovesAndIdlesWhenItStands) {
 }
 
 TEST_F(Critters, AButterflyFacesItsTargetAndFliesThreeUnitsInFourSeconds) {
-    Start(R"({"prefab": "Gameplay/Butterfly", "name": "Left", "position": [9, 0]},
+    StartLevel(R"({"prefab": "Gameplay/Butterfly", "name": "Left", "position": [9, 0]},
              {"prefab": "Gameplay/Butterfly", "name": "Right", "position": [-9, 0]})");
     EXPECT_FLOAT_EQ(Find("Left").transform().localScale().x, -1) << "every target lies left";
     EXPECT_FLOAT_EQ(Find("Right").transform().localScale().x, 1);
@@ -54,7 +47,7 @@ TEST_F(Critters, AButterflyFacesItsTargetAndFliesThreeUnitsInFourSeconds) {
 }
 
 TEST_F(Critters, AnEffectRemovesItselfAfterItsTime) {
-    Start(R"({"prefab": "Effect/Splash", "name": "Splash", "position": [0, 0],
+    StartLevel(R"({"prefab": "Effect/Splash", "name": "Splash", "position": [0, 0],
               "fields": {"SelfDestroy": {"time": 0.3}}})");
     StepSeconds(0.2);
     EXPECT_NE(world().Find("Splash"), nullptr);

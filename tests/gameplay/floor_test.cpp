@@ -21,11 +21,6 @@ std::string Weight(const std::string& name, int mass, float x, float y) {
 
 class Floor : public GameplayFixture {
   protected:
-    void Start(const std::string& pieces) {
-        Scene("F", std::string(R"({"prefab": "Gameplay/LevelBase", "name": "Level"},)") + pieces);
-        Boot("F");
-        Step(2);
-    }
     void Move(const std::string& name, float x, float y) {
         Find(name).transform().SetPosition({x, y, 0});
         Step(3);
@@ -40,9 +35,9 @@ class Floor : public GameplayFixture {
 };
 
 TEST_F(Floor, AButtonAddsUpTheWeightsOnItAndSoundsOnceEachWay) {
-    Start(R"({"prefab": "Gameplay/FloorButton", "name": "B", "position": [0, 0],
+    StartLevel(R"({"prefab": "Gameplay/FloorButton", "name": "B", "position": [0, 0],
               "fields": {"FloorButton": {"maxMass": 3}}},)" +
-          Weight("Two", 2, -4, 0) + "," + Weight("One", 1, 4, 0));
+               Weight("Two", 2, -4, 0) + "," + Weight("One", 1, 4, 0));
     FloorButton& button = Get<FloorButton>("B");
     EXPECT_EQ(Find("B/Label").GetComponent<MassLabel>()->text(), "3");
     Move("Two", 0, 0);
@@ -63,12 +58,12 @@ TEST_F(Floor, AButtonAddsUpTheWeightsOnItAndSoundsOnceEachWay) {
 }
 
 TEST_F(Floor, ADoorOpensWhileEitherButtonIsPressedAndSmokesOnlyAsItOpens) {
-    Start(R"({"prefab": "Gameplay/FloorButton", "name": "B1", "position": [-2, 0]},
+    StartLevel(R"({"prefab": "Gameplay/FloorButton", "name": "B1", "position": [-2, 0]},
              {"prefab": "Gameplay/FloorButton", "name": "B2", "position": [2, 0]},
              {"prefab": "Gameplay/Door_Ver", "name": "GateVer", "position": [0, 2],
               "fields": {"Door": {"buttons": ["B1", "B2"]}}},
              {"prefab": "Gameplay/Door_Hor", "name": "FenceHor", "position": [0, -3]},)" +
-          Weight("W", 1, -6, 0));
+               Weight("W", 1, -6, 0));
     Door& door = Get<Door>("GateVer");
     EXPECT_FALSE(door.IsOpened());
     Move("W", 2, 0);
@@ -85,10 +80,10 @@ TEST_F(Floor, ADoorOpensWhileEitherButtonIsPressedAndSmokesOnlyAsItOpens) {
 }
 
 TEST_F(Floor, ADoorThatClosesWhenPressedIsOpenAtTheStart) {
-    Start(R"({"prefab": "Gameplay/FloorButton", "name": "B1", "position": [-2, 0]},
+    StartLevel(R"({"prefab": "Gameplay/FloorButton", "name": "B1", "position": [-2, 0]},
              {"prefab": "Gameplay/Door_Hor", "name": "GateHor", "position": [0, 2],
               "fields": {"Door": {"pressToOpen": false, "buttons": ["B1"]}}},)" +
-          Weight("W", 1, -6, 0));
+               Weight("W", 1, -6, 0));
     Door& door = Get<Door>("GateHor");
     EXPECT_TRUE(door.IsOpened());
     ASSERT_EQ(Smokes("GateHor", "DoorSmoke"), 1);
@@ -112,7 +107,7 @@ TEST_P(Break, OnlyOneHeavyEnoughObjectBreaksATile) {
         pieces += "," + Weight("W" + std::to_string(i), mass, 0.1F * static_cast<float>(i), 0);
         ++i;
     }
-    Start(pieces);
+    StartLevel(pieces);
     Step(5);
     EXPECT_EQ(Get<BrokenFloor>("T").IsBroken(), GetParam().breaks);
     EXPECT_EQ(Smokes("T", "TrapSmoke"), GetParam().breaks ? 1 : 0);
@@ -124,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Masses, Break,
                                          BreakCase{{3, 3}, false}, BreakCase{{6}, true}));
 
 TEST_F(Floor, StonesMendABrokenTileAndTwoMakeItPlainFloor) {
-    Start(R"({"prefab": "Gameplay/FragileTile", "name": "T", "position": [0, 0],
+    StartLevel(R"({"prefab": "Gameplay/FragileTile", "name": "T", "position": [0, 0],
               "fields": {"BrokenFloor": {"isBroken": true}}},
              {"prefab": "Gameplay/FillingStone", "name": "S1", "position": [-3, 0]},
              {"prefab": "Gameplay/FillingStone", "name": "S2", "position": [-3, 2]},

@@ -12,11 +12,6 @@ namespace {
 
 class Frogs : public GameplayFixture {
   protected:
-    void Start(const std::string& pieces) {
-        Scene("F", std::string(R"({"prefab": "Gameplay/LevelBase", "name": "Level"},)") + pieces);
-        Boot("F");
-        Step(2);
-    }
     std::string_view State(const char* frog) {
         return Get<Frog>(frog).FrogAnimator()->currentStateName();
     }
@@ -31,7 +26,7 @@ class Drag : public Frogs, public testing::WithParamInterface<DragCase> {};
 
 // 80 pixels a unit: the pointer lands on these distances exactly.
 TEST_P(Drag, ASelectedIdleFrogJumpsOnlyBeyondOnePointTwo) {
-    Start(R"({"prefab": "Gameplay/Frog1", "name": "A", "position": [0, 0]})");
+    StartLevel(R"({"prefab": "Gameplay/Frog1", "name": "A", "position": [0, 0]})");
     Pointer({0, 0}, true);
     Step(3);
     Pointer({GetParam().distance, 0}, true);
@@ -50,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, Drag,
                                          DragCase{0.5F, false}, DragCase{3.0F, true}));
 
 TEST_F(Frogs, NothingIsSelectedWhilePaused) {
-    Start(R"({"prefab": "Gameplay/Frog1", "name": "A", "position": [0, 0]})");
+    StartLevel(R"({"prefab": "Gameplay/Frog1", "name": "A", "position": [0, 0]})");
     GameMgr::Instance().SetPause(true);
     Pointer({0, 0}, true);
     Step(3);
@@ -61,7 +56,7 @@ TEST_F(Frogs, NothingIsSelectedWhilePaused) {
 }
 
 TEST_F(Frogs, AFrogLandingOnAnotherStepsAsideToTheMirroredPoint) {
-    Start(R"({"prefab": "Gameplay/Frog1", "name": "A", "position": [0, 0]},
+    StartLevel(R"({"prefab": "Gameplay/Frog1", "name": "A", "position": [0, 0]},
              {"prefab": "Gameplay/Frog1", "name": "B", "position": [0.1, 0.05]})");
     StepSeconds(0.3);
     EXPECT_EQ(State("A"), "Idle") << "its query finds its own collider first";
@@ -85,9 +80,9 @@ class Splash : public Frogs, public testing::WithParamInterface<SplashCase> {};
 TEST_P(Splash, AFrogInThePoolSplashesByItsWeight) {
     std::ofstream(dataDir() / "SettingsData.json")
         << R"({"vibrationIsOn": )" << (GetParam().vibrationOn ? "true" : "false") << "}";
-    Start(std::string(R"({"prefab": "Gameplay/Pond", "name": "Pond", "position": [3, 0]},
+    StartLevel(std::string(R"({"prefab": "Gameplay/Pond", "name": "Pond", "position": [3, 0]},
              {"prefab": "Gameplay/)") +
-          GetParam().prefab + R"(", "name": "A", "position": [3, 0]})");
+               GetParam().prefab + R"(", "name": "A", "position": [3, 0]})");
     Step(3);
     EXPECT_EQ(world().Find("A"), nullptr) << "taken by the pool";
     EXPECT_EQ(GameMgr::Instance().FrogAmoutInWater(), 1);
@@ -104,18 +99,18 @@ INSTANTIATE_TEST_SUITE_P(Weights, Splash,
                                          SplashCase{"RedFrog3", false, "BigWaterSplash", 0}));
 
 TEST_F(Frogs, AFrogOnABrokenFloorFallsAndTheLevelReloads) {
-    Start(R"({"prefab": "Gameplay/FragileTile", "name": "Hole", "position": [2, 0],
+    StartLevel(R"({"prefab": "Gameplay/FragileTile", "name": "Hole", "position": [2, 0],
               "fields": {"BrokenFloor": {"isBroken": true}}},
              {"prefab": "Gameplay/Frog1", "name": "A", "position": [2, 0]})");
     EXPECT_EQ(State("A"), "Fall");
     auto loads = engine().scenes().loadCount();
     StepSeconds(0.8);
     EXPECT_EQ(engine().scenes().loadCount(), loads + 1);
-    EXPECT_EQ(engine().scenes().activeSceneName(), "F");
+    EXPECT_EQ(engine().scenes().activeSceneName(), "Pieces");
 }
 
 TEST_F(Frogs, AJumpFollowsThePointerAndSmokesWhenItEnds) {
-    Start(R"({"prefab": "Gameplay/Frog1", "name": "A", "position": [0, 0]})");
+    StartLevel(R"({"prefab": "Gameplay/Frog1", "name": "A", "position": [0, 0]})");
     Pointer({0, 0}, true);
     Step(3);
     Pointer({2.5F, 0}, true);

@@ -98,6 +98,14 @@ class GameplayFixture : public testing_support::EngineFixture {
         Asset("Scenes/" + name + ".json", "{\"objects\": [" + objects + "]}");
     }
 
+    // Boots into a level scene of the level base and `pieces`, two frames in.
+    void StartLevel(const std::string& pieces) {
+        Scene("Pieces",
+              std::string(R"({"prefab": "Gameplay/LevelBase", "name": "Level"},)") + pieces);
+        Boot("Pieces");
+        Step(2);
+    }
+
     engine::GameObject& Find(const std::string& name) {
         engine::GameObject* found = world().Find(name);
         EXPECT_NE(found, nullptr) << name;

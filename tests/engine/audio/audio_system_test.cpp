@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "audio_fixture.h"
 #include "engine/audio/audio_device.h"
+#include "support/env_scope.h"
 
 namespace audio_test {
 namespace {
@@ -16,29 +15,7 @@ using engine::AudioSystem;
 
 class AudioSystemTest : public AudioFixture {};
 
-// Sets an environment variable for one test and puts back what was there.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing_support::EnvScope;
 
 TEST_F(AudioSystemTest, HeadlessUsesTheDummyDriver) {
     EXPECT_EQ(audio().driver(), "dummy");
@@ -48,7 +25,7 @@ TEST_F(AudioSystemTest, HeadlessUsesTheDummyDriver) {
 }
 
 TEST_F(AudioSystemTest, WithoutADeviceOneLineIsLoggedAndTimingIsKept) {
-    ScopedEnv env("SDL_AUDIODRIVER", "no-such-driver");
+    EnvScope env("SDL_AUDIODRIVER", "no-such-driver");
     AudioSystem& system = AudioSystem::Install(engine(), false);
     EXPECT_FALSE(system.hasDevice());
     std::vector<std::string> lines;

@@ -7,35 +7,14 @@
 #include "engine/render/font_lookup.h"
 #include "engine/render/texture.h"
 #include "render_fixture.h"
+#include "support/env_scope.h"
 
 namespace {
 
 using engine::TextHAlign;
 using namespace render_test;
 
-// Sets an environment variable for the scope.
-class EnvScope {
-  public:
-    EnvScope(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvScope() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    EnvScope(const EnvScope&) = delete;
-    EnvScope& operator=(const EnvScope&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing_support::EnvScope;
 
 class Text : public RenderFixture {
   protected:
