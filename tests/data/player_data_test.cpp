@@ -12,7 +12,7 @@
 #include "engine/audio/audio_system.h"
 #include "frame/music_mgr.h"
 #include "frame/sdk_event_dispatcher.h"
-#include "wav_bytes.h"
+#include "support/wav_bytes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engine/audio/audio_system.h"
 #include "frame/music_mgr.h"
 #include "support/engine_fixture.h"
-#include "wav_bytes.h"
+#include "support/wav_bytes.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "support/engine_fixture.h"
-#include "wav_bytes.h"
+#include "support/wav_bytes.h"
 
 namespace audio_test {
 

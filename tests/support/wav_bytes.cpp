@@ -1,4 +1,4 @@
-#include "wav_bytes.h"
+#include "support/wav_bytes.h"
 
 #include <cmath>
 #include <fstream>
