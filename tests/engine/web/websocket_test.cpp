@@ -111,7 +111,9 @@ TEST_F(WebSocketTest, ConnectGoesFromIdleThroughConnectingToOpenInItsCallback) {
     EXPECT_TRUE(out->ok()) << out->error;
     EXPECT_EQ(stateInCallback_, WebSocketState::Open);
     EXPECT_TRUE(socket->isOpen());
-    EXPECT_EQ(server_.webSocketsAccepted(), 1);
+    // The server counts the connection once its handshake reply is written, which may be
+    // after the client has read it.
+    EXPECT_TRUE(PumpUntil(queue_, [&] { return server_.webSocketsAccepted() == 1; }));
 }
 
 TEST_F(WebSocketTest, MessagesSentBackToBackArriveWholeAndInOrder) {
