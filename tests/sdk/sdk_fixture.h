@@ -54,8 +54,6 @@ class SdkFixture : public testing_support::EngineFixture {
         ads.interstitialCountdown = 0.1;  // 5 frames
         ads.rewardedCountdown = 0.2;      // 10 frames
         ads.seed = 11;
-        analytics = {DependencyStatus::Available, 0, 0, "analytics.jsonl"};
-        social = {0, false};
         mainThread = std::this_thread::get_id();
     }
 
@@ -75,13 +73,7 @@ class SdkFixture : public testing_support::EngineFixture {
         engine::RegisterUiComponents(engine().components());
         RegisterDataComponents(engine().components());
         RegisterSdkComponents(engine().components());
-        PlatformOptions wanted;
-        wanted.ads = ads;
-        wanted.analytics = analytics;
-        wanted.social = social;
-        wanted.bridge = bridge;
-        wanted.recordEffects = true;
-        platform_ = &PlatformServices::Install(engine(), wanted);
+        platform_ = &PlatformServices::Install(engine(), options_);
         ASSERT_TRUE(engine().scenes().LoadNow("A"));
     }
 
@@ -112,10 +104,19 @@ class SdkFixture : public testing_support::EngineFixture {
 
     float timeScale() { return engine().time().timeScale(); }
 
-    AdSettings ads;
-    AnalyticsSettings analytics;
-    SocialSettings social;
-    DesktopBridgeOptions bridge;
+  private:
+    PlatformOptions options_{.ads = {},
+                             .analytics = {DependencyStatus::Available, 0, 0, "analytics.jsonl"},
+                             .social = {0, false},
+                             .bridge = {},
+                             .recordEffects = true};
+
+  protected:
+    // What the services start with; set before Start().
+    AdSettings& ads = options_.ads;
+    AnalyticsSettings& analytics = options_.analytics;
+    SocialSettings& social = options_.social;
+    DesktopBridgeOptions& bridge = options_.bridge;
     std::thread::id mainThread;
 
   private:

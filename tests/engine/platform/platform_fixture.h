@@ -87,13 +87,7 @@ class PlatformFixture : public testing_support::EngineFixture {
     }
     PlatformServices& platform() {
         if (!platform_) {
-            PlatformOptions wanted;
-            wanted.ads = settings;
-            wanted.analytics = analyticsSettings;
-            wanted.social = socialSettings;
-            wanted.bridge = bridgeOptions;
-            wanted.recordEffects = true;
-            platform_ = &PlatformServices::Install(engine(), wanted);
+            platform_ = &PlatformServices::Install(engine(), options_);
         }
         return *platform_;
     }
@@ -131,10 +125,19 @@ class PlatformFixture : public testing_support::EngineFixture {
 
     static constexpr engine::Color kSky{0.2F, 0.4F, 0.6F, 1};
 
-    AdSettings settings;
-    AnalyticsSettings analyticsSettings{DependencyStatus::Available, 0, 0, "analytics.jsonl"};
-    SocialSettings socialSettings{0, false};
-    DesktopBridgeOptions bridgeOptions;
+  private:
+    PlatformOptions options_{.ads = {},
+                             .analytics = {DependencyStatus::Available, 0, 0, "analytics.jsonl"},
+                             .social = {0, false},
+                             .bridge = {},
+                             .recordEffects = true};
+
+  protected:
+    // What the services start with; set before the first use of platform().
+    AdSettings& settings = options_.ads;
+    AnalyticsSettings& analyticsSettings = options_.analytics;
+    SocialSettings& socialSettings = options_.social;
+    DesktopBridgeOptions& bridgeOptions = options_.bridge;
 
   private:
     engine::RenderSystem* render_ = nullptr;
