@@ -21,6 +21,7 @@
 #include "sdk/register_sdk.h"
 #include "sdk/sdk_mgr.h"
 #include "support/engine_fixture.h"
+#include "support/platform_options.h"
 #include "support/tables.h"
 
 namespace sdk_test {
@@ -105,11 +106,7 @@ class SdkFixture : public testing_support::EngineFixture {
     float timeScale() { return engine().time().timeScale(); }
 
   private:
-    PlatformOptions options_{.ads = {},
-                             .analytics = {DependencyStatus::Available, 0, 0, "analytics.jsonl"},
-                             .social = {0, false},
-                             .bridge = {},
-                             .recordEffects = true};
+    PlatformOptions options_ = testing_support::RecordingPlatformOptions();
 
   protected:
     // What the services start with; set before Start().

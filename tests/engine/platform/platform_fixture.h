@@ -16,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "support/engine_fixture.h"
+#include "support/platform_options.h"
 
 namespace platform_test {
 
@@ -126,11 +127,7 @@ class PlatformFixture : public testing_support::EngineFixture {
     static constexpr engine::Color kSky{0.2F, 0.4F, 0.6F, 1};
 
   private:
-    PlatformOptions options_{.ads = {},
-                             .analytics = {DependencyStatus::Available, 0, 0, "analytics.jsonl"},
-                             .social = {0, false},
-                             .bridge = {},
-                             .recordEffects = true};
+    PlatformOptions options_ = testing_support::RecordingPlatformOptions();
 
   protected:
     // What the services start with; set before the first use of platform().
