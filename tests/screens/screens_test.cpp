@@ -157,10 +157,9 @@ class Screens : public ::testing::Test {
         }
         if (auto* panel = engine.world().FindObjectOfType<MainPanel>()) {
             Note(seen_.exitDialog, panel->ExitDialogShown());
-        }
-        if (auto* panel = engine.world().FindObjectOfType<MainPanel>(); panel && panel->Content()) {
             for (const auto& ref : panel->Cells()) {
-                if (ref && ref->ID == PlayerDataMgr::Instance().PlayingLevelID()) {
+                if (panel->Content() && ref &&
+                    ref->ID == PlayerDataMgr::Instance().PlayingLevelID()) {
                     seen_.stripSeen = true;
                     seen_.stripOffset = panel->Content()->anchoredPosition().x;
                     seen_.playingCellX = ref->rectTransform()->anchoredPosition().x;
