@@ -92,9 +92,6 @@ void InitCtrl::Update() {
     if (!socket || socket->serverUrl().empty()) {
         return;
     }
-    if (onlineWait_ < 0) {
-        onlineWait_ = 0;
-    }
     onlineWait_ += engine::Engine::Current().time().unscaledDeltaTime();
     if (onlineWait_ > kOnlineWaitSeconds) {
         engine::Debug::LogWarning(

@@ -46,5 +46,5 @@ class InitCtrl : public engine::Component {
     bool logRegistered_ = false;
     bool socketRegistered_ = false;
     // Real seconds since the HTTP login succeeded, while the flow waits for the server.
-    float onlineWait_ = -1;
+    float onlineWait_ = 0;
 };
