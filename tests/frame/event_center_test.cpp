@@ -92,4 +92,43 @@ TEST_F(Events, AFailingListenerEndsTheTriggerForItsCaller) {
     EXPECT_TRUE(log_.empty());
 }
 
+// Whether a trigger compiles with its argument's type left to deduction.
+template <class Bus>
+concept DeducesTheArgument = requires(Bus& bus) {
+    bus.EventTrigger(EventName::LoginProgress, 0.9);
+};
+template <class Bus>
+concept NamesTheArgument = requires(Bus& bus) {
+    bus.template EventTrigger<float>(EventName::LoginProgress, 0.9F);
+};
+static_assert(!DeducesTheArgument<EventCenter>, "0.9 would deduce double, not the float");
+static_assert(NamesTheArgument<EventCenter>);
+
+// Triggers with the wrong argument type every frame.
+class Mistyped : public engine::Component {
+  public:
+    int updates = 0;
+
+  protected:
+    void Update() override {
+        ++updates;
+        EventCenter::Instance().EventTrigger<double>(EventName::LoginProgress, 0.9);
+    }
+};
+
+TEST_F(Events, AMistypedTriggerInAComponentIsLoggedOnceAndPlayGoesOn) {
+    bus().AddEventListener<float>(EventName::LoginProgress, {&a, &Listener::OnFloat});
+    auto& mistyped = world().CreateObject("Bar").AddComponent<Mistyped>();
+    Step(5);
+    EXPECT_EQ(mistyped.updates, 5);
+    EXPECT_TRUE(log_.empty());
+    EXPECT_EQ(bus().ListenerCount(EventName::LoginProgress), 1U);
+    std::size_t lines = 0;
+    for (const auto& text : log().Texts()) {
+        lines +=
+            text.find("Mistyped.Update failed: event \"LoginProgress\" carries") == 0 ? 1U : 0U;
+    }
+    EXPECT_EQ(lines, 1U);
+}
+
 }  // namespace
