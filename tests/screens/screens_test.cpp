@@ -13,6 +13,7 @@
 
 #include "app/run_game.h"
 #include "data/player_data_mgr.h"
+#include "data/save_data.h"
 #include "devserver.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -292,9 +293,10 @@ TEST_F(Screens, QuittingOnTheLoadingScreenShowsTheTermsAgain) {
 TEST_F(Screens, LevelOptionEntersThatLevelAndUnlocksIt) {
     options_.level = 4;
     ASSERT_EQ(Run(Into("Level4") + "{\"quit\": 0}\n"), 0);
-    std::string save = Data(PlayerDataMgr::Save_Data_FILE_NAME);
-    EXPECT_THAT(save, HasSubstr("\"playingLevelID\": 4"));
-    EXPECT_THAT(save, HasSubstr("4"));
+    auto save = ParseSaveData(Data(PlayerDataMgr::Save_Data_FILE_NAME));
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->playingLevelID, 4);
+    EXPECT_THAT(save->unlockedLevels, ElementsAre(1, 4));
     options_.level = 31;
     EXPECT_EQ(Run("{\"quit\": 0}\n"), 1) << "a level the table lacks stops the start";
 }
