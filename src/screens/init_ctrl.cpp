@@ -193,7 +193,15 @@ std::string InitCtrl::FirstScene() const {
         }
         engine::Debug::LogError("--level " + std::to_string(id) + ": no such level; ignored");
     }
-    return firstEnterGame() ? levels.GetSceneName(1) : std::string(kSelectScene);
+    if (!firstEnterGame()) {
+        return kSelectScene;
+    }
+    // Progress can outlive a lost first-run flag: level 1's scene is entered as level 1, so that
+    // its title and its win are level 1's, whatever level was playing before.
+    if (player.PlayingLevelID() != 1) {
+        player.SetPlayingLevel(1);
+    }
+    return levels.GetSceneName(1);
 }
 
 void InitCtrl::PlayGame() {

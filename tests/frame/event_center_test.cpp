@@ -73,13 +73,18 @@ TEST_F(Events, KindMismatchThrowsAndChangesNothing) {
 TEST_F(Events, UnknownNamesDoNothingAndEmptiedEntriesKeepTheirKind) {
     bus().EventTrigger(EventName::FrogUponStump);
     bus().RemoveEventListener(EventName::GameStart, {&a, &Listener::On});
-    bus().AddEventListener<int>(EventName::FrogUponStump, {[](int) {}});
+    EXPECT_EQ(bus().ListenerCount(EventName::GameStart), 0U);
     auto listener = engine::Delegate<void(int)>([](int) {});
     bus().AddEventListener<int>(EventName::FrogUponStump, listener);
+    bus().AddEventListener<int>(EventName::FrogUponStump, listener);
     bus().RemoveEventListener<int>(EventName::FrogUponStump, listener);
-    EXPECT_EQ(bus().ListenerCount(EventName::FrogUponStump), 1U);
+    bus().RemoveEventListener<int>(EventName::FrogUponStump, listener);
+    EXPECT_EQ(bus().ListenerCount(EventName::FrogUponStump), 0U);
+    // The emptied entry stays, with the kind its first registration gave it.
     EXPECT_THROW(bus().AddEventListener(EventName::FrogUponStump, {&a, &Listener::On}),
                  EventTypeMismatch);
+    EXPECT_THROW(bus().EventTrigger(EventName::FrogUponStump), EventTypeMismatch);
+    bus().EventTrigger<int>(EventName::FrogUponStump, 1);
     bus().Clear();
     EXPECT_NO_THROW(bus().AddEventListener(EventName::FrogUponStump, {&a, &Listener::On}));
 }

@@ -13,6 +13,7 @@
 
 #include "app/run_game.h"
 #include "data/player_data_mgr.h"
+#include "data/save_data.h"
 #include "devserver.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -289,12 +290,38 @@ TEST_F(Screens, QuittingOnTheLoadingScreenShowsTheTermsAgain) {
     EXPECT_EQ(log_.Count("showpanel:   ServiceTermPanel"), 1U);
 }
 
+// Progress kept while the preferences are damaged: the terms come again, and level 1 is played
+// and recorded as level 1, the rest of the progress left as it was.
+TEST_F(Screens, AFirstRunOverKeptProgressPlaysAndRecordsLevelOne) {
+    std::string win =
+        engine::ReadFile(fs::path(PONDHOP_SOURCE_ASSETS) / "Solutions" / "Level1.jsonl")
+            .value_or("");
+    ASSERT_FALSE(win.empty());
+    SeedProgress(R"({"starAmount": 5, "completeTuto": true, "playingLevelID": 6,
+                     "unlockedLevels": [1, 2, 3, 4, 5, 6], "completeLevels": [1, 2, 3, 4, 5]})");
+    std::ofstream(folders_.dataDir() / "prefs.json") << "{\"values\": {\"FirstEnterGame\": ";
+    // Longer frames: the win's camera zoom is drawn at a new size every frame.
+    options_.engine.fixedDt = 1.0 / 30;
+    ASSERT_EQ(Run(Into("Level1") + win + "{\"waitScene\": \"Level2\", \"timeout\": 20}\n" +
+                  "{\"quit\": 0}\n"),
+              0);
+    EXPECT_EQ(log_.Count("showpanel:   ServiceTermPanel"), 1U);
+    auto save = ParseSaveData(Data(PlayerDataMgr::Save_Data_FILE_NAME));
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->playingLevelID, 2) << "level 1 was won";
+    EXPECT_THAT(save->completeLevels, ElementsAre(1, 2, 3, 4, 5));
+    EXPECT_EQ(save->starAmount, 5);
+    EXPECT_THAT(save->unlockedLevels, ElementsAre(1, 2, 3, 4, 5, 6));
+    EXPECT_TRUE(save->completeTuto);
+}
+
 TEST_F(Screens, LevelOptionEntersThatLevelAndUnlocksIt) {
     options_.level = 4;
     ASSERT_EQ(Run(Into("Level4") + "{\"quit\": 0}\n"), 0);
-    std::string save = Data(PlayerDataMgr::Save_Data_FILE_NAME);
-    EXPECT_THAT(save, HasSubstr("\"playingLevelID\": 4"));
-    EXPECT_THAT(save, HasSubstr("4"));
+    auto save = ParseSaveData(Data(PlayerDataMgr::Save_Data_FILE_NAME));
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->playingLevelID, 4);
+    EXPECT_THAT(save->unlockedLevels, ElementsAre(1, 4));
     options_.level = 31;
     EXPECT_EQ(Run("{\"quit\": 0}\n"), 1) << "a level the table lacks stops the start";
 }
