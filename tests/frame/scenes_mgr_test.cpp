@@ -155,9 +155,10 @@ TEST_F(Transition, AsyncLoadReportsRisingProgressThenCallsBackOnceLoaded) {
     bool done = false;
     bool loadedAtCallback = false;
     scenes().LoadSceneAsyn("B", engine::Action([&] {
-        done = true;
-        loadedAtCallback = scenes().SceneIsActive("B") && world().Find("InB") != nullptr;
-    }));
+                               done = true;
+                               loadedAtCallback =
+                                   scenes().SceneIsActive("B") && world().Find("InB") != nullptr;
+                           }));
     EXPECT_FALSE(scenes().SceneIsActive("B")) << "not switched in the call";
     StepUntil([&] { return done; });
     EventCenter::Instance().RemoveEventListener<float>(EventName::LoadProgressUpdate, listen);
@@ -173,8 +174,9 @@ TEST_F(Transition, AsyncLoadReportsRisingProgressThenCallsBackOnceLoaded) {
 TEST_F(Transition, AsyncLoadOfABrokenSceneReportsTheFailureInsteadOfCallingBack) {
     Asset("Scenes/Broken.json", "{\"objects\": [");
     std::vector<std::string> failed;
-    scenes().SetLoadFailed(
-        [&](const std::string& name, const std::string& error) { failed.push_back(name + ": " + error); });
+    scenes().SetLoadFailed([&](const std::string& name, const std::string& error) {
+        failed.push_back(name + ": " + error);
+    });
     bool done = false;
     scenes().LoadSceneAsyn("Broken", engine::Action([&] { done = true; }));
     StepUntil([&] { return !failed.empty(); });

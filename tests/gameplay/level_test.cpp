@@ -2,9 +2,9 @@
 
 #include <fstream>
 
+#include "data/player_data_mgr.h"
 #include "data/save_data.h"
 #include "engine/core/files.h"
-#include "data/player_data_mgr.h"
 #include "frame/event_center.h"
 #include "frame/scenes_mgr.h"
 #include "frame/ui_manager.h"

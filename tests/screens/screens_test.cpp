@@ -452,8 +452,8 @@ TEST_P(LeaveDuringTheWin, MovesOneLevelAtMost) {
 
 INSTANTIATE_TEST_SUITE_P(
     Window, LeaveDuringTheWin,
-    ::testing::Values(LeaveCase{"Skip", "{\"wait\": 2.2}\n{\"click\": \"SkipBtn\"}\n",
-                                "Level2", 2, "Level2#2:run"},
+    ::testing::Values(LeaveCase{"Skip", "{\"wait\": 2.2}\n{\"click\": \"SkipBtn\"}\n", "Level2", 2,
+                                "Level2#2:run"},
                       LeaveCase{"Restart",
                                 "{\"wait\": 2.1}\n{\"click\": \"PauseBtn\"}\n"
                                 "{\"waitObject\": \"RestartBtn\", \"timeout\": 5}\n"
@@ -486,10 +486,11 @@ TEST_P(UnloadableLevel, StopsOrGoesBackToTheLevelSelect) {
     EXPECT_EQ(code, c.exitCode);
     bool said = false;
     for (const auto& line : log_.Lines()) {
-        said = said || (line.level == engine::LogLevel::Error &&
-                        line.text.find(std::string("scene \"") + c.broken + "\" cannot be loaded") !=
-                            std::string::npos &&
-                        line.text.find("Scenes/" + std::string(c.broken) + ".json") != std::string::npos);
+        said = said ||
+               (line.level == engine::LogLevel::Error &&
+                line.text.find(std::string("scene \"") + c.broken + "\" cannot be loaded") !=
+                    std::string::npos &&
+                line.text.find("Scenes/" + std::string(c.broken) + ".json") != std::string::npos);
     }
     EXPECT_TRUE(said) << "an error line names the scene and the place in its file";
     EXPECT_EQ(log_.Contains("toast: This level could not be loaded."), c.exitCode == 0);
