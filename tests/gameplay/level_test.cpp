@@ -119,12 +119,7 @@ TEST_F(Level, AFrogThatRegistersTwiceCountsOnceAndNoOperationRepeats) {
 }
 
 TEST_F(Level, AThirdLevelsWinUnlocksTheNextInTheSameWriteBeforeItsAd) {
-    std::string levels;
-    for (int n = 1; n <= 4; ++n) {
-        std::string id = std::to_string(n);
-        levels += "[Level" + id + "]\nID=" + id + "\nSceneName=Level" + id + "\n";
-    }
-    Asset("Datas/LevelConfig.txt", levels);
+    Asset("Datas/LevelConfig.txt", LevelTable(4));
     Asset("Scenes/Level4.json", kCamera);
     Start(3);
     int writes = 0;
