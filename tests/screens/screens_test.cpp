@@ -438,7 +438,8 @@ TEST_P(LeaveDuringTheWin, MovesOneLevelAtMost) {
     auto solution = engine::ReadFile(fs::path(PONDHOP_SOURCE_ASSETS) / "Solutions/Level1.jsonl");
     ASSERT_TRUE(solution);
     ASSERT_EQ(Run(Into("Level1") + *solution + c.steps + "{\"waitScene\": \"" + c.arrives +
-                  "\", \"timeout\": 5}\n{\"wait\": 0.5}\n{\"quit\": 0}\n"),
+                  "\", \"timeout\": 5}\n{\"wait\": 1}\n"
+                  "{\"waitObject\": \"PauseBtn\", \"timeout\": 5}\n{\"quit\": 0}\n"),
               0);
     EXPECT_TRUE(log_.Contains("GameMgr: level 1 is being left; its win step does nothing"))
         << "the win step came due while the level was being left";
