@@ -32,6 +32,19 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+// Says which screenshots asked for on the command line did not come, one line each.
+bool ScreenshotsWritten(engine::Engine& engine) {
+    engine::RenderSystem* renderer = engine::RenderSystem::Find(engine);
+    if (!renderer) {
+        return true;
+    }
+    auto missed = renderer->MissedScreenshots();
+    for (const auto& shot : missed) {
+        engine::Debug::LogError("screenshot " + shot.file.string() + " not written: " + shot.why);
+    }
+    return missed.empty();
+}
+
 }  // namespace
 
 int RunGame(const CommandLine& options, const std::function<void(engine::Engine&)>& prepare) {
@@ -106,7 +119,8 @@ int RunGame(const CommandLine& options, const std::function<void(engine::Engine&
         if (!options.serverConfig.is_null()) {
             ApplyServerConfig(engine, options.serverConfig);
         }
-        return engine.Run();
+        int code = engine.Run();
+        return ScreenshotsWritten(engine) || code != 0 ? code : 1;
     } catch (const engine::ContentError& e) {
         return Fail(e.what());
     }
