@@ -32,7 +32,7 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-// Says which screenshots asked for on the command line did not come, one line each.
+// Whether every screenshot asked for on the command line came; the log says which did not.
 bool ScreenshotsWritten(engine::Engine& engine) {
     engine::RenderSystem* renderer = engine::RenderSystem::Find(engine);
     if (!renderer) {
@@ -40,7 +40,10 @@ bool ScreenshotsWritten(engine::Engine& engine) {
     }
     auto missed = renderer->MissedScreenshots();
     for (const auto& shot : missed) {
-        engine::Debug::LogError("screenshot " + shot.file.string() + " not written: " + shot.why);
+        if (!shot.logged) {
+            engine::Debug::LogError("screenshot " + shot.file.string() +
+                                    " not written: " + shot.why);
+        }
     }
     return missed.empty();
 }

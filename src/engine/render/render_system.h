@@ -44,11 +44,12 @@ class RenderSystem {
     virtual void RequestScreenshot(std::int64_t frame, std::filesystem::path file) = 0;
     // Writes the frame being drawn now; false with a logged reason on failure.
     virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
-    // The requested screenshots not written so far, each with why: its write failed, or its
-    // frame has not been drawn. Their failures are not logged: the one who asked says so.
+    // The requested screenshots not written so far, each with why: its write failed (logged
+    // when it failed), or its frame has not been drawn.
     struct MissedScreenshot {
         std::filesystem::path file;
         std::string why;
+        bool logged = false;
     };
     virtual std::vector<MissedScreenshot> MissedScreenshots() const = 0;
     // The colour of one pixel of the last drawn frame, in game view coordinates (tests).

@@ -254,7 +254,7 @@ void SdlRenderSystem::WriteDueScreenshots() {
             return false;
         }
         if (std::string error = WriteScreenshot(shot.file); !error.empty()) {
-            failedShots_.push_back({shot.file, std::move(error)});
+            failedShots_.push_back({shot.file, std::move(error), true});
         }
         return true;
     });
@@ -263,7 +263,8 @@ void SdlRenderSystem::WriteDueScreenshots() {
 std::vector<RenderSystem::MissedScreenshot> SdlRenderSystem::MissedScreenshots() const {
     std::vector<MissedScreenshot> missed = failedShots_;
     for (const Shot& shot : shots_) {
-        missed.push_back({shot.file, "frame " + std::to_string(shot.frame) + " was not reached"});
+        missed.push_back(
+            {shot.file, "frame " + std::to_string(shot.frame) + " was not reached", false});
     }
     return missed;
 }
@@ -278,11 +279,7 @@ SDL_Texture* SdlRenderSystem::ReadSource(ViewRect& region) const {
 }
 
 bool SdlRenderSystem::SaveScreenshot(const std::filesystem::path& file) {
-    std::string error = WriteScreenshot(file);
-    if (!error.empty()) {
-        Debug::LogError("screenshot " + file.string() + " not written: " + error);
-    }
-    return error.empty();
+    return WriteScreenshot(file).empty();
 }
 
 std::string SdlRenderSystem::WriteScreenshot(const std::filesystem::path& file) {
@@ -291,7 +288,11 @@ std::string SdlRenderSystem::WriteScreenshot(const std::filesystem::path& file) 
     std::string error = "there is no game view to read";
     bool saved = region.w > 0 && region.h > 0 &&
                  SaveTargetPng(display_.renderer(), source, region, file, error);
-    return saved ? std::string() : error;
+    if (saved) {
+        return {};
+    }
+    Debug::LogError("screenshot " + file.string() + " not written: " + error);
+    return error;
 }
 
 Color SdlRenderSystem::ReadPixel(int x, int y) {

@@ -63,7 +63,7 @@ class SdlRenderSystem final : public RenderSystem {
     void DrawOverlays();
     void Insert(OverlayEntry entry);
     void WriteDueScreenshots();
-    // Empty when written, else why not (not logged).
+    // Empty when written, else why not, logged.
     std::string WriteScreenshot(const std::filesystem::path& file);
     // Where the game view can be read: the target texture (null: the window) and the area.
     SDL_Texture* ReadSource(ViewRect& region) const;
