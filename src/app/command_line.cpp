@@ -1,8 +1,11 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 
 #include "net/server_config.h"
@@ -47,6 +50,47 @@ std::string ParseScreenshot(const std::string& text, Screenshot& out) {
     return {};
 }
 
+// A whole number from 1 to the largest T, in decimal. The text is rewritten in plain
+// decimal, since the option's own conversion would read "010" as octal.
+template <class T>
+CLI::Validator CountFromOne() {
+    return {[](std::string& text) -> std::string {
+                T value{};
+                const char* end = text.data() + text.size();
+                auto [stop, ec] = std::from_chars(text.data(), end, value);
+                if (ec == std::errc::result_out_of_range) {
+                    return text.starts_with('-')
+                               ? "must be at least 1, got " + text
+                               : "must be at most " +
+                                     std::to_string(std::numeric_limits<T>::max()) + ", got " +
+                                     text;
+                }
+                if (ec != std::errc{} || stop != end) {
+                    return "expected a whole number, got \"" + text + "\"";
+                }
+                if (value < 1) {
+                    return "must be at least 1, got " + text;
+                }
+                text = std::to_string(value);
+                return {};
+            },
+            "", ""};
+}
+
+// Seconds: a finite number above 0.
+CLI::Validator PositiveSeconds() {
+    return {[](std::string& text) -> std::string {
+                double value = 0;
+                const char* end = text.data() + text.size();
+                auto [stop, ec] = std::from_chars(text.data(), end, value);
+                if (ec == std::errc{} && stop == end && std::isfinite(value) && value > 0) {
+                    return {};
+                }
+                return "expected seconds above 0, got \"" + text + "\"";
+            },
+            "", ""};
+}
+
 }  // namespace
 
 std::variant<CommandLine, int> ParseCommandLine(int argc, char** argv) {
@@ -64,9 +108,9 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, char** argv) {
         "Folder for progress, settings and preferences (default: $XDG_DATA_HOME/pondhop)");
     cli.add_flag("--headless", out.engine.headless, "Run without a window or sound device");
     auto* fixed = cli.add_option("--fixed-dt", fixedDt, "Make every frame last exactly S seconds")
-                      ->check(CLI::PositiveNumber);
-    auto* framesOpt =
-        cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+                      ->check(PositiveSeconds());
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")
+                          ->transform(CountFromOne<std::int64_t>());
     auto* seedOpt = cli.add_option("--seed", seed, "Seed for the game's random numbers");
     cli.add_option("--lang", out.engine.lang,
                    "Use this language instead of the system's (zh-CN, zh-TW, en, ja, ko)");
@@ -88,7 +132,7 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, char** argv) {
     std::int32_t level = 0;
     auto* levelOpt = cli.add_option("--level", level,
                                     "Start in level N as if it had been chosen on the level select")
-                         ->check(CLI::PositiveNumber);
+                         ->transform(CountFromOne<std::int32_t>());
     std::string adsText;
     auto* adsOpt = cli.add_option(
         "--ads", adsText,

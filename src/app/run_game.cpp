@@ -43,6 +43,22 @@ class VerboseScope {
     VerboseScope& operator=(const VerboseScope&) = delete;
 };
 
+// Whether every screenshot asked for on the command line came; the log says which did not.
+bool ScreenshotsWritten(engine::Engine& engine) {
+    engine::RenderSystem* renderer = engine::RenderSystem::Find(engine);
+    if (!renderer) {
+        return true;
+    }
+    auto missed = renderer->MissedScreenshots();
+    for (const auto& shot : missed) {
+        if (!shot.logged) {
+            engine::Debug::LogError("screenshot " + shot.file.string() +
+                                    " not written: " + shot.why);
+        }
+    }
+    return missed.empty();
+}
+
 }  // namespace
 
 int RunGame(const CommandLine& options, const std::function<void(engine::Engine&)>& prepare) {
@@ -119,7 +135,8 @@ int RunGame(const CommandLine& options, const std::function<void(engine::Engine&
         if (!options.serverConfig.is_null()) {
             ApplyServerConfig(engine, options.serverConfig);
         }
-        return engine.Run();
+        int code = engine.Run();
+        return ScreenshotsWritten(engine) || code != 0 ? code : 1;
     } catch (const engine::ContentError& e) {
         return Fail(e.what());
     }

@@ -31,7 +31,8 @@ fs::path LastGoodPath(const fs::path& file) {
 // Keeps `text` as the last good copy of its file, unless the copy already holds it.
 void KeepLastGood(const fs::path& file, const std::string& text) {
     fs::path copy = LastGoodPath(file);
-    if (engine::ReadFile(copy) == text) {
+    if (engine::FileRead kept = engine::ReadRegularFile(copy, kMaxRecordBytes);
+        kept.read() && kept.text == text) {
         return;
     }
     std::string error;
@@ -67,23 +68,25 @@ void PlayerDataMgr::Initialize() {
 
 template <class Record, class Parse>
 Record PlayerDataMgr::Load(RecordFile& file, Parse parse) {
-    std::error_code ec;
-    if (!fs::exists(file.path, ec)) {
+    // Only nothing at all is a first run: a link that leads nowhere or a file that cannot be
+    // looked at may still be the player's, and is treated as damaged.
+    engine::FileRead read = engine::ReadRegularFile(file.path, kMaxRecordBytes);
+    if (read.absent()) {
         Record record;
         Write(file, ToJsonText(record));
         return record;
     }
     std::string error;
-    std::optional<std::string> text = engine::ReadFile(file.path);
-    if (text) {
-        if (std::optional<Record> record = parse(*text, &error)) {
-            KeepLastGood(file.path, *text);
+    if (read.read()) {
+        if (std::optional<Record> record = parse(read.text, &error)) {
+            KeepLastGood(file.path, read.text);
             return *record;
         }
     }
     std::string line = std::string(file.what) + " file " + file.path.string() +
-                       (text ? " cannot be parsed (" + error + ")" : " cannot be read");
-    fs::path aside = engine::MoveAside(file.path, text ? "corrupt" : "unreadable");
+                       (read.read() ? " cannot be parsed (" + error + ")"
+                                    : " cannot be read (" + read.error + ")");
+    fs::path aside = engine::MoveAside(file.path, read.read() ? "corrupt" : "unreadable");
     if (aside.empty()) {
         // Writing over it would destroy what may be the player's only copy.
         file.writable = false;
@@ -93,13 +96,19 @@ Record PlayerDataMgr::Load(RecordFile& file, Parse parse) {
     }
     Record record;
     fs::path copy = LastGoodPath(file.path);
-    std::optional<std::string> good = engine::ReadFile(copy);
-    std::optional<Record> recovered = good ? parse(*good, nullptr) : std::nullopt;
+    engine::FileRead good = engine::ReadRegularFile(copy, kMaxRecordBytes);
+    std::optional<Record> recovered = good.read() ? parse(good.text, nullptr) : std::nullopt;
     if (recovered) {
         record = *recovered;
         line += ", starting from the last good copy " + copy.string();
     } else {
         line += ", starting from a new record";
+        // The new record becomes the next last good copy: keep what stands there now.
+        if (!good.absent()) {
+            fs::path keptCopy = engine::MoveAside(copy, "unusable");
+            line += "; the last good copy is unusable too" +
+                    (keptCopy.empty() ? std::string() : ", kept as " + keptCopy.string());
+        }
     }
     engine::Debug::LogError(line);
     Write(file, ToJsonText(record));

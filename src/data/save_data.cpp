@@ -1,43 +1,25 @@
 #include "data/save_data.h"
 
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
+
+#include "engine/core/json_number.h"
 
 namespace {
 
 using OrderedJson = nlohmann::ordered_json;
 using Json = nlohmann::json;
 
-// A progress or settings file is a few hundred bytes; anything this big is not one.
-constexpr std::size_t kMaxSize = 1 << 20;
-
 struct BadMember {
     std::string what;
 };
-
-std::optional<std::int32_t> AsInt32(const Json& value) {
-    if (value.is_number_unsigned()) {
-        auto v = value.get<std::uint64_t>();
-        if (v <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-            return static_cast<std::int32_t>(v);
-        }
-    } else if (value.is_number_integer()) {
-        auto v = value.get<std::int64_t>();
-        if (v >= std::numeric_limits<std::int32_t>::min() &&
-            v <= std::numeric_limits<std::int32_t>::max()) {
-            return static_cast<std::int32_t>(v);
-        }
-    }
-    return std::nullopt;
-}
 
 void ReadInt(const Json& doc, const char* name, std::int32_t& out) {
     auto it = doc.find(name);
     if (it == doc.end()) {
         return;
     }
-    auto value = AsInt32(*it);
+    auto value = engine::JsonInteger<std::int32_t>(*it);
     if (!value) {
         throw BadMember{std::string("\"") + name + "\" is not a 32-bit integer"};
     }
@@ -66,7 +48,7 @@ void ReadIds(const Json& doc, const char* name, std::vector<std::int32_t>& out) 
     out.clear();
     std::unordered_set<std::int32_t> seen;
     for (const Json& item : *it) {
-        auto id = AsInt32(item);
+        auto id = engine::JsonInteger<std::int32_t>(item);
         if (!id) {
             // Lists and objects are named, not shown: printing one walks all its depth.
             std::string shown =
@@ -90,7 +72,7 @@ std::optional<Json> ParseObject(std::string_view text, std::string* error) {
         }
         return std::nullopt;
     };
-    if (text.size() > kMaxSize) {
+    if (text.size() > kMaxRecordBytes) {
         return fail("too large (" + std::to_string(text.size()) + " bytes)");
     }
     Json doc;

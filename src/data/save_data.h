@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ class Setttings {
 
     bool operator==(const Setttings&) const = default;
 };
+
+// A progress or settings file is a few hundred bytes; anything larger is not one.
+inline constexpr std::size_t kMaxRecordBytes = 1 << 20;
 
 // Indented JSON with the members in their fixed order.
 std::string ToJsonText(const SaveData& record);

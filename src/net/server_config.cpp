@@ -32,13 +32,18 @@ void CheckServerConfig(const engine::Json& config) {
 }
 
 engine::Json ReadServerConfig(const std::filesystem::path& file) {
-    auto text = engine::ReadFile(file);
-    if (!text) {
-        throw std::runtime_error("--server-config: cannot read " + file.string());
+    // A few addresses and a key; anything larger is not such a file.
+    engine::FileRead read = engine::ReadRegularFile(file, 1 << 16);
+    if (read.absent()) {
+        throw std::runtime_error("--server-config: there is no file " + file.string());
+    }
+    if (!read.read()) {
+        throw std::runtime_error("--server-config: cannot read " + file.string() + " (" +
+                                 read.error + ")");
     }
     engine::Json config;
     try {
-        config = engine::Json::parse(*text);
+        config = engine::Json::parse(read.text);
     } catch (const engine::Json::parse_error& e) {
         // The parser's own message quotes the text around the error, which may be the key.
         throw std::runtime_error("--server-config: " + file.string() +

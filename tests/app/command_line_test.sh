@@ -56,5 +56,73 @@ grep -q "timeout.jsonl:5: " "$quiet/err" || fail "the timeout is not on stderr: 
 [ ! -s "$quiet/out" ] || fail "the timed-out run prints debug lines"
 rm -rf "$quiet"
 
+# Refused options and screenshots that do not come: a non-zero exit and one short line that
+# says what is wrong.
+mkdir -p "$data/folder"
+while IFS='|' read -r args expected; do
+    # shellcheck disable=SC2086  # the arguments are words, on purpose
+    out=$("$pondhop" --assets "$assets" --data-dir "$data" --headless $args 2>&1)
+    code=$?
+    [ $code -ne 0 ] || fail "$args exits 0"
+    said=$(grep -F -- "$expected" <<<"$out")
+    [ -n "$said" ] || fail "$args does not say \"$expected\": $out"
+    [ "$(wc -l <<<"$said")" -eq 1 ] && [ ${#said} -lt 200 ] || fail "$args says too much: $said"
+done <<CASES
+--fixed-dt nan|--fixed-dt: expected seconds above 0, got "nan"
+--fixed-dt inf|--fixed-dt: expected seconds above 0, got "inf"
+--fixed-dt 0|--fixed-dt: expected seconds above 0, got "0"
+--frames 99999999999999999999|--frames: must be at most 9223372036854775807, got 99999999999999999999
+--frames -1|--frames: must be at least 1, got -1
+--frames 1.5|--frames: expected a whole number, got "1.5"
+--level -1|--level: must be at least 1, got -1
+--level 99999999999|--level: must be at most 2147483647, got 99999999999
+--server-config $data/missing.json|--server-config: there is no file $data/missing.json
+--server-config $data/folder|--server-config: cannot read $data/folder (a folder, not a regular file)
+--frames 3 --screenshot 2:$data/folder|screenshot $data/folder not written
+--frames 3 --screenshot 5:$data/late.png|screenshot $data/late.png not written: frame 5 was not reached
+CASES
+"$pondhop" --assets "$assets" --data-dir "$data" --headless --frames 010 \
+    --screenshot "10:$data/ten.png" >/dev/null 2>&1 || fail "--frames 010 does not reach frame 10"
+[ -f "$data/ten.png" ] || fail "the screenshot of the last frame is missing"
+
+# Damaged data files: each is kept aside with a line naming it, the progress comes back from
+# its last good copy, and the game starts.
+good="$data/good"
+for run in 1 2; do # the second start keeps the last good copies
+    "$pondhop" --assets "$assets" --data-dir "$good" --headless --frames 5 >/dev/null 2>&1 ||
+        fail "start $run on a new data folder exits non-zero"
+done
+for damage in fifo endless-device folder oversized dangling-link link-loop; do
+    dir="$data/$damage"
+    cp -a "$good" "$dir"
+    for file in SaveData.json SettingsData.json prefs.json device-id; do
+        rm -f "$dir/$file"
+        case $damage in
+        fifo) mkfifo "$dir/$file" ;;
+        endless-device) ln -s /dev/zero "$dir/$file" ;;
+        folder) mkdir "$dir/$file" ;;
+        oversized) head -c 2000000 /dev/zero | tr '\0' ' ' >"$dir/$file" ;;
+        dangling-link) ln -s "$dir/gone/$file" "$dir/$file" ;;
+        link-loop) ln -s "$file" "$dir/$file" ;;
+        esac
+    done
+    # A hang guard only: before the mend a FIFO blocked the start for ever.
+    timeout 300 "$pondhop" --assets "$assets" --data-dir "$dir" --headless --frames 5 \
+        --log "$dir/run.log" >/dev/null 2>"$dir/stderr.txt"
+    code=$?
+    [ $code -eq 0 ] || fail "$damage: the game exits $code"
+    for what in "progress file $dir/SaveData.json cannot be read" \
+        "settings file $dir/SettingsData.json cannot be read" \
+        "preferences file $dir/prefs.json is unusable" \
+        "device identifier file $dir/device-id cannot be read"; do
+        # The device identifier is read before the log file opens: its line is on the console.
+        cat "$dir/run.log" "$dir/stderr.txt" | grep -qF "$what" || fail "$damage: no line \"$what\""
+    done
+    [ -f "$dir/SaveData.json" ] && cmp -s "$dir/SaveData.json" "$good/SaveData.json" ||
+        fail "$damage: the progress did not come back from its last good copy"
+    [ "$(find "$dir" -maxdepth 1 -name '*.unreadable-*' | wc -l)" -eq 4 ] ||
+        fail "$damage: not every damaged file is kept aside"
+done
+
 [ $failures -eq 0 ] && echo "command line: all checks passed"
 exit $failures

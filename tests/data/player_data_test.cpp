@@ -12,6 +12,7 @@
 #include "engine/audio/audio_system.h"
 #include "frame/music_mgr.h"
 #include "frame/sdk_event_dispatcher.h"
+#include "support/damaged_file.h"
 #include "support/wav_bytes.h"
 
 namespace {
@@ -286,6 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"not an object", "[1, 2, 3]", "not a JSON object"},
         BadFile{"wrong type", R"({"starAmount": "many"})", "\"starAmount\" is not a 32-bit"},
         BadFile{"out of range", R"({"playingLevelID": 99999999999})", "\"playingLevelID\" is"},
+        BadFile{"far out of range", R"({"starAmount": 1e300})", "\"starAmount\" is not a 32-bit"},
         BadFile{"not an id", R"({"unlockedLevels": [1, "two"]})",
                 "\"unlockedLevels\" holds \"two\""}),
     [](const testing::TestParamInfo<BadFile>& param) {
@@ -312,6 +314,57 @@ TEST_F(Store, AnUnusableFileFallsBackOnTheLastGoodCopy) {
     EXPECT_TRUE(log().Contains("settings file " + DataFile("SettingsData.json").string() +
                                " cannot be parsed (not a JSON object); kept as "));
     EXPECT_EQ(DataFilesStartingWith("SettingsData.json.corrupt-").size(), 1U);
+}
+
+// Not a file at all, or one that cannot be looked at: never read, never taken for a first run.
+class DamagedProgress : public Store,
+                        public testing::WithParamInterface<testing_support::Damage> {};
+
+TEST_P(DamagedProgress, IsKeptAsideAndTheLastGoodCopyStaysInForce) {
+    store().UnlockLevel(2);
+    store().SetPlayingLevel(2);
+    Relaunch();
+    store();  // loads well: kept as the last good copy
+    const SaveData progress = Record(0, false, 2, {1, 2}, {});
+    const std::string good = ReadData("SaveData.json.last-good");
+    ASSERT_EQ(ParseSaveData(good), progress);
+    Shutdown();
+    testing_support::Inflict(GetParam(), DataFile("SaveData.json"));
+    Relaunch();
+    EXPECT_EQ(store().saveData, progress);
+    EXPECT_TRUE(log().Contains("progress file " + DataFile("SaveData.json").string() +
+                               " cannot be read (" + testing_support::ReasonFor(GetParam())));
+    EXPECT_TRUE(log().Contains(", starting from the last good copy " +
+                               DataFile("SaveData.json.last-good").string()));
+    EXPECT_EQ(DataFilesStartingWith("SaveData.json.unreadable-").size(), 1U)
+        << "what stood there, moved aside as it was";
+    EXPECT_EQ(SavedProgress(), progress);
+    // The start after that finds the progress, and the last good copy still holds it.
+    Relaunch();
+    EXPECT_EQ(store().saveData, progress);
+    EXPECT_EQ(ReadData("SaveData.json.last-good"), good);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedProgress,
+    testing::Values(testing_support::Damage::Fifo, testing_support::Damage::LinkToEndlessDevice,
+                    testing_support::Damage::Folder, testing_support::Damage::Oversized,
+                    testing_support::Damage::DanglingLink, testing_support::Damage::LinkLoop),
+    [](const testing::TestParamInfo<testing_support::Damage>& param) {
+        return std::string(testing_support::NameOf(param.param));
+    });
+
+TEST_F(Store, DamageWithNoLastGoodCopyStartsAfreshAndKeepsWhatWasThere) {
+    Shutdown();
+    testing_support::Inflict(testing_support::Damage::DanglingLink, DataFile("SaveData.json"));
+    WriteData("SaveData.json.last-good", "{\"starAmount\": ");
+    Relaunch();
+    EXPECT_EQ(store().saveData, Record(0, false, 1, {1}, {}));
+    EXPECT_TRUE(log().Contains("starting from a new record; the last good copy is unusable too"));
+    auto copies = DataFilesStartingWith("SaveData.json.last-good.unusable-");
+    ASSERT_EQ(copies.size(), 1U);
+    EXPECT_EQ(engine::ReadFile(copies[0]), "{\"starAmount\": ");
+    EXPECT_EQ(DataFilesStartingWith("SaveData.json.unreadable-").size(), 1U);
 }
 
 // A data folder that cannot be written: every write fails, is logged, and play goes on.

@@ -70,11 +70,17 @@ std::string NewDeviceId() {
 
 std::string DeviceId(const fs::path& dataDir) {
     fs::path file = dataDir / "device-id";
-    if (auto text = ReadFile(file)) {
-        std::string id = Trim(*text);
+    FileRead read = ReadRegularFile(file, 4096);
+    if (read.read()) {
+        std::string id = Trim(read.text);
         if (!id.empty()) {
             return id;
         }
+    } else if (!read.absent()) {
+        fs::path aside = MoveAside(file, "unreadable");
+        Debug::LogWarning("device identifier file " + file.string() + " cannot be read (" +
+                          read.error + ")" + (aside.empty() ? "" : "; kept as " + aside.string()) +
+                          ", using a new identifier");
     }
     std::string id = NewDeviceId();
     std::string error;

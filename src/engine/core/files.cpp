@@ -1,8 +1,10 @@
 #include "engine/core/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -25,6 +27,102 @@ std::optional<std::string> ReadFile(const fs::path& path) {
         return std::nullopt;
     }
     return std::move(out).str();
+}
+
+namespace {
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISCHR(mode)) {
+        return "a character device";
+    }
+    if (S_ISBLK(mode)) {
+        return "a block device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "something else";
+}
+
+FileRead Refuse(std::string why) {
+    return {FileRead::Result::Refused, {}, std::move(why)};
+}
+
+std::string TooLarge(std::size_t maxBytes) {
+    return "larger than " + std::to_string(maxBytes) + " bytes";
+}
+
+// Closes the descriptor however the read ends.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+}  // namespace
+
+FileRead ReadRegularFile(const fs::path& path, std::size_t maxBytes) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        int err = errno;
+        struct stat link {};
+        if (::lstat(path.c_str(), &link) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+            return {};
+        }
+        if (err == ENOENT) {
+            return Refuse("a link to nothing");
+        }
+        if (err == ELOOP) {
+            return Refuse("a loop of links");
+        }
+        return Refuse(std::strerror(err));
+    }
+    // Checked before opening: opening a FIFO or a device may block or have effects.
+    if (!S_ISREG(st.st_mode)) {
+        return Refuse(std::string(KindOf(st.st_mode)) + ", not a regular file");
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        return Refuse(TooLarge(maxBytes) + " (" + std::to_string(st.st_size) + ")");
+    }
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0) {
+        return Refuse(std::strerror(errno));
+    }
+    // It may have been replaced since it was looked at.
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return Refuse("replaced while being read");
+    }
+    std::string text;
+    text.reserve(static_cast<std::size_t>(st.st_size));
+    char chunk[16384];
+    for (;;) {
+        // One byte past the limit tells a file that grew too large from one that just fits.
+        std::size_t want = std::min(sizeof chunk, maxBytes + 1 - text.size());
+        ssize_t n = ::read(file.fd, chunk, want);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return Refuse(std::strerror(errno));
+        }
+        if (n == 0) {
+            break;
+        }
+        text.append(chunk, static_cast<std::size_t>(n));
+        if (text.size() > maxBytes) {
+            return Refuse(TooLarge(maxBytes));
+        }
+    }
+    return {FileRead::Result::Read, std::move(text), {}};
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,6 +10,24 @@ namespace engine {
 
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+// What a careful read found.
+struct FileRead {
+    enum class Result { Read, Absent, Refused };
+    Result result = Result::Absent;
+    std::string text;   // when Read
+    std::string error;  // when Refused: why, for the log
+
+    bool read() const { return result == Result::Read; }
+    bool absent() const { return result == Result::Absent; }
+};
+
+// Reads a file that the player or another program may have replaced with anything: only a
+// regular file (a link to one is followed) of at most `maxBytes`, and never more than that
+// even when it grows while being read. Nothing at `path` is Absent; anything else that is not
+// such a file (a FIFO, a device, a folder, a dangling link, a loop of links, no permission,
+// too large) is Refused with the reason. It neither blocks on a FIFO nor reads a device.
+FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
 
 // Writes a temporary file beside `path`, flushes it to the disk and renames it over `path`,
 // so a crash or power cut leaves either the old file or the new one, never a torn one.

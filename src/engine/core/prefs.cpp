@@ -1,8 +1,10 @@
 #include "engine/core/prefs.h"
 
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/core/files.h"
+#include "engine/core/json_number.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -13,28 +15,65 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
     Load();
 }
 
+namespace {
+
+// A few values a day for years; anything larger is not a preferences file.
+constexpr std::size_t kMaxBytes = 1 << 20;
+
+struct BadEntry : std::runtime_error {
+    BadEntry(const std::string& key, const Json& value, const char* kind)
+        : std::runtime_error("\"" + key + "\" holds " + Shown(value) + ", not " + kind) {}
+    static std::string Shown(const Json& value) {
+        std::string shown =
+            value.is_structured() ? std::string("an ") + value.type_name() : value.dump();
+        return shown.size() > 40 ? shown.substr(0, 40) + "..." : shown;
+    }
+};
+
+}  // namespace
+
 void Prefs::Load() {
-    auto text = ReadFile(file_);
-    if (!text) {
+    FileRead read = ReadRegularFile(file_, kMaxBytes);
+    if (read.absent()) {
         return;
     }
-    try {
-        Json doc = Json::parse(*text);
-        for (const auto& [key, entry] : doc.at("values").items()) {
-            if (entry.contains("int")) {
-                values_[key] = entry.at("int").get<int>();
-            } else if (entry.contains("float")) {
-                values_[key] = entry.at("float").get<float>();
-            } else if (entry.contains("string")) {
-                values_[key] = entry.at("string").get<std::string>();
+    std::string why = read.error;
+    if (read.read()) {
+        try {
+            Json doc = Json::parse(read.text);
+            for (const auto& [key, entry] : doc.at("values").items()) {
+                if (entry.contains("int")) {
+                    auto value = JsonInteger<int>(entry.at("int"));
+                    if (!value) {
+                        throw BadEntry(key, entry.at("int"), "an integer that fits");
+                    }
+                    values_[key] = *value;
+                } else if (entry.contains("float")) {
+                    auto value = JsonFloat(entry.at("float"));
+                    if (!value) {
+                        throw BadEntry(key, entry.at("float"), "a number that fits a float");
+                    }
+                    values_[key] = *value;
+                } else if (entry.contains("string")) {
+                    values_[key] = entry.at("string").get<std::string>();
+                }
             }
+            return;
+        } catch (const std::exception& e) {
+            values_.clear();
+            why = e.what();
         }
-    } catch (const std::exception& e) {
-        values_.clear();
-        auto aside = MoveAside(file_, "corrupt");
-        Debug::LogError("preferences file " + file_.string() + " is unreadable (" + e.what() +
-                        "); kept as " + aside.string() + ", starting with no preferences");
     }
+    std::string line = "preferences file " + file_.string() + " is unusable (" + why + ")";
+    auto aside = MoveAside(file_, read.read() ? "corrupt" : "unreadable");
+    if (aside.empty()) {
+        // Writing over it would destroy what may still be the player's.
+        writable_ = false;
+        line += "; it could not be moved aside, so it stays as it is and is not written this run";
+    } else {
+        line += "; kept as " + aside.string();
+    }
+    Debug::LogError(line + ", starting with no preferences");
 }
 
 int Prefs::GetInt(std::string_view key, int fallback) const {
@@ -82,7 +121,7 @@ void Prefs::DeleteAll() {
 }
 
 void Prefs::Save() {
-    if (!dirty_) {
+    if (!dirty_ || !writable_) {
         return;
     }
     Json values = Json::object();

@@ -37,6 +37,8 @@ class Prefs {
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
+    // False while an unusable file that could not be moved aside sits there.
+    bool writable_ = true;
 };
 
 }  // namespace engine

@@ -104,15 +104,14 @@ AdSettingsResult ParseAdSettings(const std::string& text, const AdSettings& base
 }
 
 AdSettingsResult LoadAdSettingsFile(const std::filesystem::path& file, const AdSettings& base) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    FileRead read = ReadRegularFile(file, 1 << 16);
+    if (read.absent()) {
         return {base, {}};
     }
-    auto text = ReadFile(file);
-    if (!text) {
-        return Fail(file.string() + ": cannot be read");
+    if (!read.read()) {
+        return Fail(file.string() + ": cannot be read (" + read.error + ")");
     }
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(read.text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         return Fail(file.string() + ": not a JSON object");
     }

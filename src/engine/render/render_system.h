@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/display_unavailable.h"
 #include "engine/render/painter.h"
@@ -43,6 +44,14 @@ class RenderSystem {
     virtual void RequestScreenshot(std::int64_t frame, std::filesystem::path file) = 0;
     // Writes the frame being drawn now; false with a logged reason on failure.
     virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
+    // The requested screenshots not written so far, each with why: its write failed (logged
+    // when it failed), or its frame has not been drawn.
+    struct MissedScreenshot {
+        std::filesystem::path file;
+        std::string why;
+        bool logged = false;
+    };
+    virtual std::vector<MissedScreenshot> MissedScreenshots() const = 0;
     // The colour of one pixel of the last drawn frame, in game view coordinates (tests).
     virtual Color ReadPixel(int x, int y) = 0;
 };

@@ -253,9 +253,20 @@ void SdlRenderSystem::WriteDueScreenshots() {
         if (shot.frame > now) {
             return false;
         }
-        SaveScreenshot(shot.file);
+        if (std::string error = WriteScreenshot(shot.file); !error.empty()) {
+            failedShots_.push_back({shot.file, std::move(error), true});
+        }
         return true;
     });
+}
+
+std::vector<RenderSystem::MissedScreenshot> SdlRenderSystem::MissedScreenshots() const {
+    std::vector<MissedScreenshot> missed = failedShots_;
+    for (const Shot& shot : shots_) {
+        missed.push_back(
+            {shot.file, "frame " + std::to_string(shot.frame) + " was not reached", false});
+    }
+    return missed;
 }
 
 SDL_Texture* SdlRenderSystem::ReadSource(ViewRect& region) const {
@@ -268,15 +279,20 @@ SDL_Texture* SdlRenderSystem::ReadSource(ViewRect& region) const {
 }
 
 bool SdlRenderSystem::SaveScreenshot(const std::filesystem::path& file) {
+    return WriteScreenshot(file).empty();
+}
+
+std::string SdlRenderSystem::WriteScreenshot(const std::filesystem::path& file) {
     ViewRect region;
     SDL_Texture* source = ReadSource(region);
     std::string error = "there is no game view to read";
     bool saved = region.w > 0 && region.h > 0 &&
                  SaveTargetPng(display_.renderer(), source, region, file, error);
-    if (!saved) {
-        Debug::LogError("screenshot " + file.string() + " not written: " + error);
+    if (saved) {
+        return {};
     }
-    return saved;
+    Debug::LogError("screenshot " + file.string() + " not written: " + error);
+    return error;
 }
 
 Color SdlRenderSystem::ReadPixel(int x, int y) {

@@ -33,6 +33,7 @@ class SdlRenderSystem final : public RenderSystem {
     TextRenderer& text() override { return text_; }
     void RequestScreenshot(std::int64_t frame, std::filesystem::path file) override;
     bool SaveScreenshot(const std::filesystem::path& file) override;
+    std::vector<MissedScreenshot> MissedScreenshots() const override;
     Color ReadPixel(int x, int y) override;
 
     const std::shared_ptr<RenderContext>& context() const { return display_.context(); }
@@ -62,6 +63,8 @@ class SdlRenderSystem final : public RenderSystem {
     void DrawOverlays();
     void Insert(OverlayEntry entry);
     void WriteDueScreenshots();
+    // Empty when written, else why not, logged.
+    std::string WriteScreenshot(const std::filesystem::path& file);
     // Where the game view can be read: the target texture (null: the window) and the area.
     SDL_Texture* ReadSource(ViewRect& region) const;
 
@@ -80,6 +83,7 @@ class SdlRenderSystem final : public RenderSystem {
     bool drawingOverlays_ = false;
     int nextOverlay_ = 1;
     std::vector<Shot> shots_;
+    std::vector<MissedScreenshot> failedShots_;
     std::vector<Drawn> drawList_;
     bool targetFailureLogged_ = false;
     int inputHook_ = 0;

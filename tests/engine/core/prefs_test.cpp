@@ -2,8 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <ostream>
+#include <vector>
 
 #include "engine/core/files.h"
+#include "support/damaged_file.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -50,6 +54,98 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAsideAndPlayGoesOn) {
     prefs().Save();
     Restart();
     EXPECT_EQ(prefs().GetInt("FirstEnterGame"), 1);
+}
+
+// What may stand where the preferences file should be; none of it is read, all of it is kept.
+struct DamagedPrefsCase {
+    const char* name;
+    std::optional<testing_support::Damage> damage;
+    std::string contents;  // without a damage: a file holding this
+    std::string reason;    // in the log line
+};
+
+void PrintTo(const DamagedPrefsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DamagedPrefs : public PrefsTest, public testing::WithParamInterface<DamagedPrefsCase> {};
+
+TEST_P(DamagedPrefs, AreRefusedKeptAsideAndPlayGoesOn) {
+    const DamagedPrefsCase& c = GetParam();
+    if (c.damage) {
+        testing_support::Inflict(*c.damage, file());
+    } else {
+        std::ofstream(file()) << c.contents;
+    }
+    EXPECT_EQ(prefs().GetInt("FirstEnterGame", 7), 7);
+    EXPECT_FALSE(prefs().HasKey("Volume"));
+    EXPECT_TRUE(
+        log().Contains("preferences file " + file().string() + " is unusable (" + c.reason));
+    EXPECT_TRUE(log().Contains(", starting with no preferences"));
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(dataDir())) {
+        if (entry.path().filename().string().starts_with("prefs.json.")) {
+            aside.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(aside.size(), 1U);
+    if (!c.damage) {
+        EXPECT_EQ(engine::ReadFile(aside[0]), c.contents) << "kept as it was";
+    }
+    prefs().SetInt("FirstEnterGame", 1);
+    prefs().Save();
+    Restart();
+    EXPECT_EQ(prefs().GetInt("FirstEnterGame"), 1);
+}
+
+DamagedPrefsCase Damaged(const char* name, testing_support::Damage damage) {
+    return {name, damage, {}, testing_support::ReasonFor(damage)};
+}
+
+DamagedPrefsCase Holding(const char* name, const char* entry, const char* reason) {
+    return {name, std::nullopt,
+            std::string(R"({"values": {"Volume": {"float": 0.5}, )") + entry + "}}", reason};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedPrefs,
+    testing::Values(Damaged("Fifo", testing_support::Damage::Fifo),
+                    Damaged("LinkToEndlessDevice", testing_support::Damage::LinkToEndlessDevice),
+                    Damaged("Folder", testing_support::Damage::Folder),
+                    Damaged("Oversized", testing_support::Damage::Oversized),
+                    Damaged("DanglingLink", testing_support::Damage::DanglingLink),
+                    Damaged("LinkLoop", testing_support::Damage::LinkLoop),
+                    Holding("HugeInt", R"("FirstEnterGame": {"int": 1e300})",
+                            "\"FirstEnterGame\" holds 1e+300, not an integer that fits"),
+                    Holding("IntBeyond32Bits", R"("FirstEnterGame": {"int": 3000000000})",
+                            "\"FirstEnterGame\" holds 3000000000, not an integer that fits"),
+                    Holding("FractionForInt", R"("FirstEnterGame": {"int": 2.5})",
+                            "\"FirstEnterGame\" holds 2.5, not an integer that fits"),
+                    Holding("HugeFloat", R"("Music": {"float": -1e39})",
+                            "\"Music\" holds -1e+39, not a number that fits a float"),
+                    Holding("TextForInt", R"("FirstEnterGame": {"int": "1"})",
+                            "\"FirstEnterGame\" holds \"1\", not an integer that fits")),
+    [](const testing::TestParamInfo<DamagedPrefsCase>& param) {
+        return std::string(param.param.name);
+    });
+
+TEST(CarefulRead, TakesAFileUpToItsLimitAndTellsNothingFromDamage) {
+    testing_support::TempDir dir;
+    fs::path file = dir.path() / "f";
+    EXPECT_TRUE(engine::ReadRegularFile(file, 4).absent());
+    std::ofstream(file) << "1234";
+    engine::FileRead read = engine::ReadRegularFile(file, 4);
+    ASSERT_TRUE(read.read()) << read.error;
+    EXPECT_EQ(read.text, "1234");
+    read = engine::ReadRegularFile(file, 3);
+    EXPECT_FALSE(read.read() || read.absent());
+    EXPECT_EQ(read.error, "larger than 3 bytes (4)");
+    // A link to a file is followed; a link to nothing is not nothing.
+    fs::create_symlink(file, dir.path() / "link");
+    EXPECT_EQ(engine::ReadRegularFile(dir.path() / "link", 4).text, "1234");
+    testing_support::Inflict(testing_support::Damage::DanglingLink, dir.path() / "lost");
+    EXPECT_EQ(engine::ReadRegularFile(dir.path() / "lost", 4).error, "a link to nothing");
+    EXPECT_TRUE(engine::ReadRegularFile(file / "below", 4).absent()) << "below a file";
 }
 
 TEST(AtomicWrite, ReplacesWholeAndLeavesNoTemporary) {

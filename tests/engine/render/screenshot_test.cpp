@@ -54,4 +54,24 @@ TEST_F(Screenshots, AFailureIsLoggedNotThrown) {
     EXPECT_FALSE(render().SaveScreenshot(file));
 }
 
+TEST_F(Screenshots, RequestsNotWrittenAreListedWithWhy) {
+    AddCamera();
+    Asset("blocker", "a file where a folder should be");
+    fs::path failed = assetsDir() / "blocker" / "shot.png";
+    fs::path late = dataDir() / "late.png";
+    render().RequestScreenshot(1, failed);
+    render().RequestScreenshot(3, late);
+    render().RequestScreenshot(2, dataDir() / "written.png");
+    Step(2);
+    auto missed = render().MissedScreenshots();
+    ASSERT_EQ(missed.size(), 2U);
+    EXPECT_EQ(missed[0].file, failed);
+    EXPECT_TRUE(missed[0].logged);
+    EXPECT_EQ(missed[1].file, late);
+    EXPECT_EQ(missed[1].why, "frame 3 was not reached");
+    EXPECT_FALSE(missed[1].logged);
+    Step();
+    EXPECT_EQ(render().MissedScreenshots().size(), 1U);
+}
+
 }  // namespace
