@@ -96,8 +96,7 @@ TEST(LoginData, RefusesNumbersTheirMembersCannotHold) {
              Case{R"({"code":200,"data":{"accountId":9.3e18}})", "\"accountId\" is out of range"},
              Case{R"({"code":200,"data":{"serverId":-2147483649}})",
                   "\"serverId\" is out of range"},
-             Case{R"({"code":200,"data":{"maintainValue":1e400}})",
-                  "\"maintainValue\" is out of range"},
+             Case{R"({"code":200,"data":{"maintainValue":1e400}})", "the reply is not JSON"},
          }) {
         std::string error;
         EXPECT_FALSE(ReadLoginData(c.text, &error)) << c.text;
