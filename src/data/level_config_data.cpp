@@ -4,13 +4,14 @@
 
 #include "engine/core/content_error.h"
 
-void LevelConfigData::CheckLevels(const std::function<bool(const std::string&)>& sceneExists) const {
+void LevelConfigData::CheckLevels(
+    const std::function<bool(const std::string&)>& sceneExists) const {
     const std::string file = std::string("Datas/") + kFileName;
     auto fail = [&](const std::string& record, const std::string& what) {
         throw engine::ContentError(file + ": record [" + record + "]" + what);
     };
-    const std::string range = "the level ids must be 1 to " + std::to_string(m_Num) +
-                              ", one per record, without gaps";
+    const std::string range =
+        "the level ids must be 1 to " + std::to_string(m_Num) + ", one per record, without gaps";
     std::set<std::string_view> registered;
     for (const auto& [id, name] : m_ID_KEY) {
         registered.insert(name);
@@ -25,8 +26,8 @@ void LevelConfigData::CheckLevels(const std::function<bool(const std::string&)>&
     for (const auto& [id, name] : m_ID_KEY) {
         std::string idText = std::to_string(id);
         if (id < 1 || id > m_Num) {
-            fail(name, ": id " + idText + " is outside 1 to " + std::to_string(m_Num) + "; " +
-                           range);
+            fail(name,
+                 ": id " + idText + " is outside 1 to " + std::to_string(m_Num) + "; " + range);
         }
         const Section& section = m_dictData.find(name)->second;
         auto scene = section.find("SceneName");

@@ -105,10 +105,10 @@ void GameWebSocketBehav::LoginCallBack(const std::string& message) {
         } else {
             engine::Debug::Log("code: " + std::to_string(login->code));
             engine::Debug::Log("message: " + login->message);
-            why = login->code != 200 ? "the login was refused with code " +
-                                           std::to_string(login->code)
-                  : !login->data     ? "the login reply has code 200 but no data"
-                                     : "";
+            why = login->code != 200
+                      ? "the login was refused with code " + std::to_string(login->code)
+                  : !login->data ? "the login reply has code 200 but no data"
+                                 : "";
         }
         if (why.empty()) {
             const Data& data = *login->data;

@@ -66,7 +66,8 @@ class Harness {
     static engine::EngineOptions Options() {
         engine::EngineOptions options;
         options.assetsDir = PONDHOP_SOURCE_ASSETS;
-        std::string data = (std::filesystem::temp_directory_path() / "pondhop-fuzz-XXXXXX").string();
+        std::string data =
+            (std::filesystem::temp_directory_path() / "pondhop-fuzz-XXXXXX").string();
         if (!mkdtemp(data.data())) {
             std::abort();
         }

@@ -297,7 +297,7 @@ TEST_P(UnusableLogin, StartsOfflineAtOnceWithOneLineSayingWhy) {
     EXPECT_TRUE(log_.Contains("离线登录："));
     std::size_t reasons = 0;
     for (const auto& text : log_.Texts()) {
-        reasons += text.ends_with(": starting offline") ? 1 : 0;
+        reasons += text.ends_with(": starting offline") ? 1U : 0U;
     }
     EXPECT_EQ(reasons, 1U);
     EXPECT_THAT(seen_.loginProgress, testing::IsEmpty());
@@ -330,8 +330,7 @@ struct DamagedTableCase {
     const char* error;
 };
 
-class DamagedLevelTable : public Screens, public ::testing::WithParamInterface<DamagedTableCase> {
-};
+class DamagedLevelTable : public Screens, public ::testing::WithParamInterface<DamagedTableCase> {};
 
 TEST_P(DamagedLevelTable, StopsTheStartNamingTheFileAndRecord) {
     fs::path file = folders_.assetsDir() / "Datas" / "LevelConfig.txt";
@@ -380,7 +379,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedTableCase{"IdWithBlanks", "ID=5\n", "ID = 5\n",
                          "record [Level5]: no ID; the level ids must be 1 to {N}, one per "
                          "record, without gaps"},
-        DamagedTableCase{"ExtraRecordWithoutId", "[Level1]\n", "[Notes]\nSceneName=Level1\n[Level1]\n",
+        DamagedTableCase{"ExtraRecordWithoutId", "[Level1]\n",
+                         "[Notes]\nSceneName=Level1\n[Level1]\n",
                          "record [Notes]: no ID; the level ids must be 1 to {N}, one per record, "
                          "without gaps"}),
     [](const auto& param) { return std::string(param.param.name); });

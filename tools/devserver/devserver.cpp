@@ -786,7 +786,8 @@ Refuse ParseRefuse(const std::string& text) {
     }
     throw std::invalid_argument(
         "expected none, code, http, notjson, nodata, nopath, emptypath, badpath or hugenumber, "
-        "got \"" + text + "\"");
+        "got \"" +
+        text + "\"");
 }
 
 Malformed ParseMalformed(const std::string& text) {

@@ -26,6 +26,12 @@ const std::set<std::string, std::less<>> kNodeKeys = {
     "name",   "active",     "layer",  "position", "rotation", "scale",
     "prefab", "components", "fields", "children", "comment"};
 
+// An error that already names the file and the place.
+class PlacedError : public ContentError {
+  public:
+    using ContentError::ContentError;
+};
+
 std::string Quote(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
@@ -50,7 +56,7 @@ class Compiler {
         : env_(env), file_(file), isScene_(isScene) {}
 
     [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
-        throw ContentError(file_ + ": " + where + ": " + what);
+        throw PlacedError(file_ + ": " + where + ": " + what);
     }
 
     // Structure: names, transforms, children and prefab copies. `depth` counts the objects
@@ -112,7 +118,7 @@ class Compiler {
                     node.scale = {v.x, v.y, s.is_array() && s.size() < 3 ? 1.0F : v.z};
                 }
             }
-        } catch (const ContentError&) {
+        } catch (const PlacedError&) {
             throw;
         } catch (const std::exception& e) {
             Fail(where, e.what());
