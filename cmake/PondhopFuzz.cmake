@@ -12,11 +12,11 @@ if(PONDHOP_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
 endif()
 
 if(PONDHOP_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # Coverage feedback and the sanitizers in every library a target links, not only in the
-    # target's own sources: a target learns from all the code it runs. Only the targets link
-    # libFuzzer's main.
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
-    add_link_options(-fsanitize=address,undefined)
+    # Coverage feedback in every library a target links, not only in the target's own sources:
+    # a target learns from all the code it runs. Only the targets link libFuzzer's main, and
+    # only their own sources carry the sanitizers: clang 14 cannot assemble coroutines built
+    # with coverage and a sanitizer together ("Cannot represent a difference across sections").
+    add_compile_options(-fsanitize=fuzzer-no-link)
     # Boost 1.74 does not see clang's coroutines with libstdc++; the network layer needs them.
     add_compile_definitions(BOOST_ASIO_HAS_CO_AWAIT=1 BOOST_ASIO_HAS_STD_COROUTINE=1)
 endif()
@@ -47,31 +47,3 @@ function(pondhop_fuzz name)
         "${CMAKE_CURRENT_BINARY_DIR}/${name} ${seeds}\n")
 endfunction()
 
-# Clang 14 cannot assemble coroutines built with coverage and a sanitizer together ("Cannot
-# represent a difference across sections"): in a fuzz build, files of `dir` and below that
-# use co_await keep the coverage and lose the sanitizers. Called once the sources are added.
-function(pondhop_fuzz_coroutine_files dir)
-    if(NOT PONDHOP_FUZZ OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-        return()
-    endif()
-    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-    foreach(target ${targets})
-        get_target_property(sources ${target} SOURCES)
-        get_target_property(sourceDir ${target} SOURCE_DIR)
-        foreach(source ${sources})
-            cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${sourceDir} OUTPUT_VARIABLE path)
-            if(source MATCHES "^\\$<" OR NOT EXISTS ${path})
-                continue()
-            endif()
-            file(STRINGS ${path} coroutine REGEX "co_await|co_return" LIMIT_COUNT 1)
-            if(coroutine)
-                set_source_files_properties(${path} DIRECTORY ${dir}
-                    PROPERTIES COMPILE_OPTIONS "-fno-sanitize=address,undefined")
-            endif()
-        endforeach()
-    endforeach()
-    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-    foreach(subdir ${subdirs})
-        pondhop_fuzz_coroutine_files(${subdir})
-    endforeach()
-endfunction()

@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -73,8 +74,22 @@ void Fill(const Json& j, Data& d) {
 }  // namespace
 
 std::optional<LoginData> ReadLoginData(std::string_view text, std::string* error) {
+    auto refuse = [error](std::string why) -> std::optional<LoginData> {
+        if (error) {
+            *error = std::move(why);
+        }
+        return std::nullopt;
+    };
+    Json j;
     try {
-        Json j = Json::parse(text);
+        j = Json::parse(text);
+    } catch (const Json::parse_error&) {
+        // The parser's own message quotes the reply, which may hold the gateway token.
+        return refuse("the reply is not JSON");
+    } catch (const Json::out_of_range&) {
+        return refuse("a number in the reply is out of range");
+    }
+    try {
         if (!j.is_object()) {
             throw std::invalid_argument("the reply is not a JSON object");
         }
@@ -85,16 +100,7 @@ std::optional<LoginData> ReadLoginData(std::string_view text, std::string* error
             Fill(*it, login.data.emplace());
         }
         return login;
-    } catch (const Json::parse_error&) {
-        // The parser's own message quotes the reply, which may hold the gateway token.
-        if (error) {
-            *error = "the reply is not JSON";
-        }
-        return std::nullopt;
     } catch (const std::exception& e) {
-        if (error) {
-            *error = e.what();
-        }
-        return std::nullopt;
+        return refuse(e.what());
     }
 }

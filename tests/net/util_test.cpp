@@ -91,12 +91,13 @@ TEST(LoginData, RefusesNumbersTheirMembersCannotHold) {
              Case{R"({"code":2147483648})", "\"code\" is out of range"},
              Case{R"({"code":200.5})", "\"code\" is not a whole number"},
              Case{R"({"code":200,"data":{"accountId":1e300}})", "\"accountId\" is out of range"},
-             Case{R"({"code":200,"data":{"accountId":9223372036854775808})",
+             Case{R"({"code":200,"data":{"accountId":9223372036854775808}})",
                   "\"accountId\" is out of range"},
              Case{R"({"code":200,"data":{"accountId":9.3e18}})", "\"accountId\" is out of range"},
              Case{R"({"code":200,"data":{"serverId":-2147483649}})",
                   "\"serverId\" is out of range"},
-             Case{R"({"code":200,"data":{"maintainValue":1e400}})", "the reply is not JSON"},
+             Case{R"({"code":200,"data":{"maintainValue":1e400}})",
+                  "a number in the reply is out of range"},
          }) {
         std::string error;
         EXPECT_FALSE(ReadLoginData(c.text, &error)) << c.text;
