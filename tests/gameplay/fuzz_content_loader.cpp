@@ -86,7 +86,9 @@ class Harness {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Harness harness;
+    // Kept until the process ends: the engine's object table is a static made after it, which
+    // the exit would destroy first.
+    static Harness& harness = *std::make_unique<Harness>().release();
     harness.Load(data, size);
     return 0;
 }
