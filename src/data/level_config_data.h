@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "data/base_data.h"
@@ -13,4 +14,8 @@ class LevelConfigData : public BaseData {
     LevelConfigData() { InitData(kFileName); }
 
     const std::string& GetSceneName(std::int32_t id) const { return GetValue(id, "SceneName"); }
+
+    // Every level reachable: ids 1 to N without gaps, each with a "SceneName" for which
+    // `sceneExists` holds. Throws engine::ContentError naming the file and the record.
+    void CheckLevels(const std::function<bool(const std::string&)>& sceneExists) const;
 };

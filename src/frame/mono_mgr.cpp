@@ -3,7 +3,7 @@
 namespace {
 
 engine::Routine Coroutine(float time, engine::Action callback) {
-    co_await engine::WaitForSeconds{time};
+    co_await engine::WaitForSeconds{static_cast<double>(time)};
     if (callback) {
         callback();
     }

@@ -7,7 +7,7 @@ void SelfDestroy::Start() {
 }
 
 engine::Routine SelfDestroy::DestroyLater() {
-    co_await engine::WaitForSeconds{time};
+    co_await engine::WaitForSeconds{static_cast<double>(time)};
     SelfDestruction();
 }
 

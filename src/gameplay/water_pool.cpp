@@ -40,7 +40,7 @@ void WaterPool::ShowFrog() {
 }
 
 engine::Routine WaterPool::ShowFrogCoroutine() {
-    co_await engine::WaitForSeconds{kShowDelay};
+    co_await engine::WaitForSeconds{static_cast<double>(kShowDelay)};
     MusicMgr::Instance().StopBKMusic();
     MusicMgr::Instance().PlaySound("Positive 8", false);
     for (const engine::Ref<engine::Transform>& ref : frogs) {
@@ -59,6 +59,6 @@ engine::Routine WaterPool::ShowFrogCoroutine() {
                     }
                 });
         }
-        co_await engine::WaitForSeconds{kNextFrogDelay};
+        co_await engine::WaitForSeconds{static_cast<double>(kNextFrogDelay)};
     }
 }

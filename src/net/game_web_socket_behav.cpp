@@ -6,6 +6,7 @@
 #include "data/language_mgr.h"
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
+#include "engine/web/url.h"
 #include "frame/sdk_event_dispatcher.h"
 #include "net/ad.pb.h"
 #include "net/frame_codec.h"
@@ -18,6 +19,21 @@ constexpr const char* kUpdatePushToken = "UpdatePushToken";
 
 engine::Network& TheNetwork() {
     return engine::Network::Install(engine::Engine::Current());
+}
+
+// Why `loginPath` cannot be connected to, or empty when it can.
+std::string UnusableServerUrl(const std::string& loginPath) {
+    if (loginPath.empty()) {
+        return "the login reply names no game server (\"loginPath\" is empty or missing)";
+    }
+    engine::UrlParse parsed = engine::ParseUrl(loginPath);
+    if (!parsed.url) {
+        return "the login reply's game-server address cannot be used: " + parsed.error;
+    }
+    if (parsed.url->scheme != "ws" && parsed.url->scheme != "wss") {
+        return "the login reply's game-server address is not a ws:// or wss:// address";
+    }
+    return {};
 }
 
 }  // namespace
@@ -78,34 +94,42 @@ engine::Routine GameWebSocketBehav::GetUrl(std::string url,
 }
 
 void GameWebSocketBehav::LoginCallBack(const std::string& message) {
-    std::optional<LoginData> login;
+    // Every reply that does not end in a usable game-server address goes offline at once:
+    // nothing else would ever end the wait.
+    std::string why = "the login request failed";
     if (message != NetError) {
-        login = ReadLoginData(message);
+        std::string error;
+        std::optional<LoginData> login = ReadLoginData(message, &error);
         if (!login) {
             // The reply itself stays out of the log: it may hold the gateway token.
-            engine::Debug::LogWarning("the login reply is not JSON of the expected form");
+            why = "the login reply is not JSON of the expected form: " + error;
         } else {
             engine::Debug::Log("code: " + std::to_string(login->code));
             engine::Debug::Log("message: " + engine::ServerText(login->message));
+            why = login->code != 200
+                      ? "the login was refused with code " + std::to_string(login->code)
+                  : !login->data ? "the login reply has code 200 but no data"
+                                 : "";
+        }
+        if (why.empty()) {
+            const Data& data = *login->data;
+            engine::Debug::Log("=====================");
+            engine::Debug::Log("maintainValue: " + std::to_string(data.maintainValue));
+            engine::Debug::Log("accountId: " + std::to_string(data.accountId));
+            engine::Debug::Log("serverId: " + std::to_string(data.serverId));
+            engine::Debug::Log("loginPath: " + engine::ServerText(data.loginPath));
+            why = UnusableServerUrl(data.loginPath);
+            if (why.empty()) {
+                m_AccountId = data.accountId;
+                m_ServerId = data.serverId;
+                m_ServerUrl = data.loginPath;
+                m_GateToken = data.gateToken;
+                WebSocketRequest();
+                return;
+            }
         }
     }
-    if (login && login->code == 200 && login->data) {
-        const Data& data = *login->data;
-        engine::Debug::Log("=====================");
-        engine::Debug::Log("maintainValue: " + std::to_string(data.maintainValue));
-        engine::Debug::Log("accountId: " + std::to_string(data.accountId));
-        engine::Debug::Log("serverId: " + std::to_string(data.serverId));
-        engine::Debug::Log("loginPath: " + engine::ServerText(data.loginPath));
-        m_AccountId = data.accountId;
-        m_ServerId = data.serverId;
-        m_ServerUrl = data.loginPath;
-        m_GateToken = data.gateToken;
-        WebSocketRequest();
-        return;
-    }
-    if (login && login->code == 200) {
-        engine::Debug::LogWarning("the login reply has code 200 but no data");
-    }
+    engine::Debug::LogWarning(why + ": starting offline");
     SocketDispatcher::Instance().Dispatch("OffLineLogin");
 }
 

@@ -1,15 +1,61 @@
 #include "net/login_data.h"
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 namespace {
 
 using Json = nlohmann::json;
 
+// A whole number that fits `T`; a value the type cannot hold is refused rather than converted,
+// since converting it is undefined behaviour.
+template <class T>
+T WholeNumber(const Json& j, const char* name) {
+    using Limits = std::numeric_limits<T>;
+    if (j.is_number_integer()) {
+        if (j.is_number_unsigned()) {
+            auto value = j.get<std::uint64_t>();
+            if (value <= static_cast<std::uint64_t>(Limits::max())) {
+                return static_cast<T>(value);
+            }
+        } else {
+            auto value = j.get<std::int64_t>();
+            if (value >= Limits::min() && value <= Limits::max()) {
+                return static_cast<T>(value);
+            }
+        }
+    } else if (j.is_number_float()) {
+        double value = j.get<double>();
+        if (std::isfinite(value) && value != std::trunc(value)) {
+            throw std::out_of_range(std::string("\"") + name + "\" is not a whole number");
+        }
+        // Both bounds are powers of two, exact as doubles; the upper one is exclusive. An
+        // infinity fails them too.
+        constexpr double low = static_cast<double>(Limits::min());
+        constexpr double high = static_cast<double>(Limits::max()) + 1.0;
+        if (value >= low && value < high) {
+            return static_cast<T>(value);
+        }
+    } else {
+        throw std::invalid_argument(std::string("\"") + name + "\" is not a number");
+    }
+    throw std::out_of_range(std::string("\"") + name + "\" is out of range");
+}
+
 template <class T>
 void Member(const Json& object, const char* name, T& out) {
     auto it = object.find(name);
-    if (it != object.end() && !it->is_null()) {
+    if (it == object.end() || it->is_null()) {
+        return;
+    }
+    if constexpr (std::is_integral_v<T>) {
+        out = WholeNumber<T>(*it, name);
+    } else {
         out = it->get<T>();
     }
 }
@@ -28,8 +74,22 @@ void Fill(const Json& j, Data& d) {
 }  // namespace
 
 std::optional<LoginData> ReadLoginData(std::string_view text, std::string* error) {
+    auto refuse = [error](std::string why) -> std::optional<LoginData> {
+        if (error) {
+            *error = std::move(why);
+        }
+        return std::nullopt;
+    };
+    Json j;
     try {
-        Json j = Json::parse(text);
+        j = Json::parse(text);
+    } catch (const Json::parse_error&) {
+        // The parser's own message quotes the reply, which may hold the gateway token.
+        return refuse("the reply is not JSON");
+    } catch (const Json::out_of_range&) {
+        return refuse("a number in the reply is out of range");
+    }
+    try {
         if (!j.is_object()) {
             throw std::invalid_argument("the reply is not a JSON object");
         }
@@ -41,9 +101,6 @@ std::optional<LoginData> ReadLoginData(std::string_view text, std::string* error
         }
         return login;
     } catch (const std::exception& e) {
-        if (error) {
-            *error = e.what();
-        }
-        return std::nullopt;
+        return refuse(e.what());
     }
 }

@@ -5,6 +5,7 @@
 
 #include "data/data_mgr.h"
 #include "data/player_data_mgr.h"
+#include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
@@ -72,11 +73,30 @@ void InitCtrl::Awake() {
 }
 
 void InitCtrl::Start() {
+    if (!LevelsReachable()) {
+        return;
+    }
     GameNetWorkHttp::SendEventLoadGame(1);
     if (firstEnterGame()) {
         UIManager::Instance().ShowPanel<ServiceTermPanel>("ServiceTermPanel", E_UI_Layer::Mid);
     } else {
         UIManager::Instance().ShowPanel<LoginPanel>("LoginPanel", E_UI_Layer::Mid);
+    }
+}
+
+bool InitCtrl::LevelsReachable() {
+    engine::Engine& engine = engine::Engine::Current();
+    try {
+        DataMgr::Instance().LevelConfig().CheckLevels(
+            [&engine](const std::string& scene) { return engine.scenes().Exists(scene); });
+        return true;
+    } catch (const engine::ContentError& e) {
+        // A level that cannot be entered would strand the player after the win before it:
+        // the game does not start instead.
+        engine::Debug::LogError(e.what());
+        hasLogged = true;
+        engine.Quit(1);
+        return false;
     }
 }
 

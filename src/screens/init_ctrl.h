@@ -37,6 +37,9 @@ class InitCtrl : public engine::Component {
     void OnDestroy() override;
 
   private:
+    // Checks the level table against the scenes; when a level could not be entered, says
+    // why and ends the run with exit code 1.
+    bool LevelsReachable();
     // The scene PlayGame enters, applying --level when it was given.
     std::string FirstScene() const;
 

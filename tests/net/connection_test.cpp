@@ -90,6 +90,7 @@ struct OfflineCase {
     const char* name;
     devserver::Refuse refuse;
     bool noServer;
+    const char* why;  // in the one warning that says why
 };
 
 class OfflineTest : public NetFixture, public ::testing::WithParamInterface<OfflineCase> {};
@@ -116,15 +117,31 @@ TEST_P(OfflineTest, FailedLoginDispatchesOffLineLoginOnceAndOpensNoConnection) {
     EXPECT_FALSE(socket().reconnectPending());
     EXPECT_EQ(server->connectionsAccepted(), 0);
     EXPECT_EQ(server->loginRequests(), GetParam().noServer ? 0 : 1);
+    std::vector<std::string> warnings;
+    for (const auto& line : log().Lines()) {
+        if (line.level == engine::LogLevel::Warning) {
+            warnings.push_back(line.text);
+        }
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(GetParam().why), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("starting offline"), std::string::npos) << warnings[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OfflineTest,
-    ::testing::Values(OfflineCase{"NoServer", devserver::Refuse::None, true},
-                      OfflineCase{"HttpError", devserver::Refuse::Http, false},
-                      OfflineCase{"Code500", devserver::Refuse::Code, false},
-                      OfflineCase{"NotJson", devserver::Refuse::NotJson, false},
-                      OfflineCase{"Code200WithoutData", devserver::Refuse::NoData, false}),
+    ::testing::Values(
+        OfflineCase{"NoServer", devserver::Refuse::None, true, "the login request failed"},
+        OfflineCase{"HttpError", devserver::Refuse::Http, false, "the login request failed"},
+        OfflineCase{"Code500", devserver::Refuse::Code, false, "refused with code 500"},
+        OfflineCase{"NotJson", devserver::Refuse::NotJson, false, "is not JSON"},
+        OfflineCase{"Code200WithoutData", devserver::Refuse::NoData, false, "but no data"},
+        OfflineCase{"NoLoginPath", devserver::Refuse::NoPath, false, "names no game server"},
+        OfflineCase{"EmptyLoginPath", devserver::Refuse::EmptyPath, false, "names no game server"},
+        OfflineCase{"LoginPathNotAnAddress", devserver::Refuse::BadPath, false,
+                    "not an absolute address"},
+        OfflineCase{"AccountIdOutOfRange", devserver::Refuse::HugeNumber, false,
+                    "\"accountId\" is out of range"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ConnectionTest, WrongKeyIsRefusedAndStartsOffline) {

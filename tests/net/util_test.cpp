@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 
 #include "devserver.h"
 #include "net/login_data.h"
@@ -77,6 +78,43 @@ TEST(LoginData, RejectsWhatIsNotTheExpectedForm) {
         EXPECT_FALSE(ReadLoginData(text, &error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
+}
+
+TEST(LoginData, RefusesNumbersTheirMembersCannotHold) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{R"({"code":1e300})", "\"code\" is out of range"},
+             Case{R"({"code":-1e300})", "\"code\" is out of range"},
+             Case{R"({"code":2147483648})", "\"code\" is out of range"},
+             Case{R"({"code":200.5})", "\"code\" is not a whole number"},
+             Case{R"({"code":200,"data":{"accountId":1e300}})", "\"accountId\" is out of range"},
+             Case{R"({"code":200,"data":{"accountId":9223372036854775808}})",
+                  "\"accountId\" is out of range"},
+             Case{R"({"code":200,"data":{"accountId":9.3e18}})", "\"accountId\" is out of range"},
+             Case{R"({"code":200,"data":{"serverId":-2147483649}})",
+                  "\"serverId\" is out of range"},
+             Case{R"({"code":200,"data":{"maintainValue":1e400}})",
+                  "a number in the reply is out of range"},
+         }) {
+        std::string error;
+        EXPECT_FALSE(ReadLoginData(c.text, &error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+    // The ends of each range, and whole numbers written with a fraction, still fit.
+    auto login = ReadLoginData(
+        R"({"code":200.0,"data":{"accountId":-9223372036854775808,"serverId":2147483647,)"
+        R"("maintainValue":-2147483648}})");
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->code, 200);
+    EXPECT_EQ(login->data->accountId, std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(login->data->serverId, 2147483647);
+    EXPECT_EQ(login->data->maintainValue, -2147483648LL);
+    login = ReadLoginData(R"({"code":200,"data":{"accountId":9223372036854775807}})");
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->data->accountId, std::numeric_limits<std::int64_t>::max());
 }
 
 TEST(DevServer, NeedsAKey) {

@@ -305,10 +305,12 @@ TEST_F(Screens, FirstRunOfflineGoesThroughTheTermsToLevelOneThenLaterRunsToTheSt
 
 // A development server, and the start-up scene pointed at it as --server-config does.
 std::unique_ptr<devserver::Server> StartServer(
-    app::CommandLine& options, devserver::Malformed malformed = devserver::Malformed::None) {
+    app::CommandLine& options, devserver::Malformed malformed = devserver::Malformed::None,
+    devserver::Refuse refuse = devserver::Refuse::None) {
     devserver::Options serverOptions;
     serverOptions.key = "screens-login-key";
     serverOptions.malformed = malformed;
+    serverOptions.refuse = refuse;
     auto server = std::make_unique<devserver::Server>(serverOptions);
     options.serverConfig = {
         {"GameWebSocketBehav",
@@ -344,6 +346,109 @@ TEST_F(Screens, OnlineStartGoesOfflineWhenTheGameServerNeverAnswersAfterTheLogin
     EXPECT_TRUE(log_.Contains("离线登录："));
     EXPECT_THAT(seen_.loginProgress, testing::IsEmpty());
 }
+
+// Login replies that name no usable game server: the start goes offline at once, not after
+// the online wait, which only starts once there is an address.
+class UnusableLogin : public Screens, public ::testing::WithParamInterface<devserver::Refuse> {};
+
+TEST_P(UnusableLogin, StartsOfflineAtOnceWithOneLineSayingWhy) {
+    auto server = StartServer(options_, devserver::Malformed::None, GetParam());
+    ASSERT_EQ(Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n"
+                  "{\"click\": \"AcceptBtn\"}\n"
+                  "{\"waitScene\": \"Level1\", \"timeout\": 3}\n{\"quit\": 0}\n"),
+              0);
+    EXPECT_EQ(server->loginRequests(), 1);
+    EXPECT_EQ(server->connectionsAccepted(), 0);
+    EXPECT_TRUE(log_.Contains("离线登录："));
+    std::size_t reasons = 0;
+    for (const auto& text : log_.Texts()) {
+        reasons += text.ends_with(": starting offline") ? 1U : 0U;
+    }
+    EXPECT_EQ(reasons, 1U);
+    EXPECT_THAT(seen_.loginProgress, testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, UnusableLogin,
+                         ::testing::Values(devserver::Refuse::NoPath, devserver::Refuse::EmptyPath,
+                                           devserver::Refuse::BadPath,
+                                           devserver::Refuse::HugeNumber),
+                         [](const auto& param) {
+                             switch (param.param) {
+                                 case devserver::Refuse::NoPath:
+                                     return "NoLoginPath";
+                                 case devserver::Refuse::EmptyPath:
+                                     return "EmptyLoginPath";
+                                 case devserver::Refuse::BadPath:
+                                     return "LoginPathNotAnAddress";
+                                 default:
+                                     return "AccountIdOutOfRange";
+                             }
+                         });
+
+// A level table with a level that cannot be entered stops the start, before the terms, with
+// one error naming the file and the record: otherwise the player is stranded after the win
+// before that level.
+struct DamagedTableCase {
+    const char* name;
+    const char* from;  // a line of the shipped table
+    const char* to;    // what it becomes
+    const char* error;
+};
+
+class DamagedLevelTable : public Screens, public ::testing::WithParamInterface<DamagedTableCase> {};
+
+TEST_P(DamagedLevelTable, StopsTheStartNamingTheFileAndRecord) {
+    fs::path file = folders_.assetsDir() / "Datas" / "LevelConfig.txt";
+    std::string table = engine::ReadFile(file).value();
+    std::size_t at = table.find(GetParam().from);
+    ASSERT_NE(at, std::string::npos);
+    table.replace(at, std::string(GetParam().from).size(), GetParam().to);
+    folders_.Asset("Datas/LevelConfig.txt", table);
+    std::string error = GetParam().error;
+    std::size_t records = 0;
+    for (std::size_t i = table.find('['); i != std::string::npos; i = table.find('[', i + 1)) {
+        ++records;
+    }
+    for (std::size_t n = error.find("{N}"); n != std::string::npos; n = error.find("{N}")) {
+        error.replace(n, 3, std::to_string(records));
+    }
+    EXPECT_EQ(Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n{\"quit\": 0}\n"), 1);
+    std::vector<std::string> errors;
+    for (const auto& line : log_.Lines()) {
+        if (line.level == engine::LogLevel::Error) {
+            errors.push_back(line.text);
+        }
+    }
+    EXPECT_THAT(errors, ElementsAre("Datas/LevelConfig.txt: " + error));
+    EXPECT_EQ(log_.Count("showpanel:   ServiceTermPanel"), 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedLevelTable,
+    ::testing::Values(
+        DamagedTableCase{"NoSceneName", "SceneName=Level7\n", "",
+                         "record [Level7] (id 7): no \"SceneName\""},
+        DamagedTableCase{"EmptySceneName", "SceneName=Level7\n", "SceneName=\n",
+                         "record [Level7] (id 7): no \"SceneName\""},
+        DamagedTableCase{"MissingScene", "SceneName=Level30\n", "SceneName=Level99\n",
+                         "record [Level30] (id 30): no scene \"Level99\" (Scenes/Level99.json)"},
+        DamagedTableCase{"IdGap", "ID=12\n", "ID=99\n",
+                         "record [Level12]: id 99 is outside 1 to {N}; the level ids must be 1 "
+                         "to {N}, one per record, without gaps"},
+        DamagedTableCase{"IdZero", "ID=1\n", "ID=0\n",
+                         "record [Level1]: id 0 is outside 1 to {N}; the level ids must be 1 to "
+                         "{N}, one per record, without gaps"},
+        DamagedTableCase{"NoId", "ID=5\n", "",
+                         "record [Level5]: no ID; the level ids must be 1 to {N}, one per "
+                         "record, without gaps"},
+        DamagedTableCase{"IdWithBlanks", "ID=5\n", "ID = 5\n",
+                         "record [Level5]: no ID; the level ids must be 1 to {N}, one per "
+                         "record, without gaps"},
+        DamagedTableCase{"ExtraRecordWithoutId", "[Level1]\n",
+                         "[Notes]\nSceneName=Level1\n[Level1]\n",
+                         "record [Notes]: no ID; the level ids must be 1 to {N}, one per record, "
+                         "without gaps"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Screens, QuittingOnTheLoadingScreenShowsTheTermsAgain) {
     ASSERT_EQ(Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n{\"click\": \"AcceptBtn\"}\n"

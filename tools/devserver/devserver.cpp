@@ -329,6 +329,25 @@ http::response<http::string_body> Login(State& s, const http::request<http::stri
                  Json{{"code", 200}, {"message", message}, {"data", data}}.dump());
 }
 
+// A login reply of code 200 whose data leads to no game server.
+std::string UnusableLogin(const State& s, Refuse refuse) {
+    Json data{{"maintainValue", 0},
+              {"accountId", 1},
+              {"gateToken", "unusable"},
+              {"serverId", s.options.serverId},
+              {"loginPath", s.GameUrl()}};
+    if (refuse == Refuse::NoPath) {
+        data.erase("loginPath");
+    } else if (refuse == Refuse::EmptyPath) {
+        data["loginPath"] = "";
+    } else if (refuse == Refuse::BadPath) {
+        data["loginPath"] = "game";
+    } else if (refuse == Refuse::HugeNumber) {
+        data["accountId"] = 1e300;
+    }
+    return Json{{"code", 200}, {"message", "ok"}, {"data", data}}.dump();
+}
+
 http::response<http::string_body> Report(State& s, const http::request<http::string_body>& req,
                                          const std::string& target,
                                          const std::map<std::string, std::string>& query) {
@@ -378,6 +397,9 @@ asio::awaitable<http::response<http::string_body>> Respond(
         }
         if (refuse == Refuse::NoData) {
             co_return Reply(req, http::status::ok, Json{{"code", 200}, {"message", "ok"}}.dump());
+        }
+        if (refuse != Refuse::None) {
+            co_return Reply(req, http::status::ok, UnusableLogin(*s, refuse));
         }
         co_return Login(*s, req, query);
     }
@@ -763,11 +785,18 @@ Refuse ParseRefuse(const std::string& text) {
     if (text == "notjson") {
         return Refuse::NotJson;
     }
-    if (text == "nodata") {
-        return Refuse::NoData;
+    static const std::map<std::string, Refuse> kNames{{"nodata", Refuse::NoData},
+                                                      {"nopath", Refuse::NoPath},
+                                                      {"emptypath", Refuse::EmptyPath},
+                                                      {"badpath", Refuse::BadPath},
+                                                      {"hugenumber", Refuse::HugeNumber}};
+    if (auto it = kNames.find(text); it != kNames.end()) {
+        return it->second;
     }
-    throw std::invalid_argument("expected none, code, http, notjson or nodata, got \"" + text +
-                                "\"");
+    throw std::invalid_argument(
+        "expected none, code, http, notjson, nodata, nopath, emptypath, badpath or hugenumber, "
+        "got \"" +
+        text + "\"");
 }
 
 Malformed ParseMalformed(const std::string& text) {

@@ -23,6 +23,11 @@ enum class Refuse {
     Http,     // HTTP status 503
     NotJson,  // status 200 with a body that is not JSON
     NoData,   // code 200 without "data"
+    // Code 200 with data that leads to no game server:
+    NoPath,      // without "loginPath"
+    EmptyPath,   // "loginPath" ""
+    BadPath,     // "loginPath" that is not a WebSocket address
+    HugeNumber,  // a good "loginPath", "accountId" 1e300
 };
 
 // What the game server sends instead of its answers, for tests of the client's decoder.

@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--refuse-login", refuse,
                    "Turn every login down: none, code (JSON code 500), http (status 503), "
-                   "notjson (a body that is not JSON) or nodata (code 200 without data)")
+                   "notjson (a body that is not JSON), nodata (code 200 without data), nopath, "
+                   "emptypath or badpath (no usable loginPath) or hugenumber (accountId 1e300)")
         ->capture_default_str();
     cli.add_option("--close-after", options.closeAfter,
                    "Close each game connection after it has received N frames (0: never)")

@@ -1,5 +1,6 @@
 #include "engine/core/content_tree.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/log.h"
@@ -8,9 +9,28 @@
 namespace engine {
 namespace {
 
+// Deep enough for any screen or level; every walk over objects, here and in the engine, recurses
+// once per level.
+constexpr int kMaxDepth = 64;
+
+// Levels of objects from `node` down, 1 for a node without children.
+int Height(const ContentNode& node) {
+    int below = 0;
+    for (const auto& child : node.children) {
+        below = std::max(below, Height(child));
+    }
+    return below + 1;
+}
+
 const std::set<std::string, std::less<>> kNodeKeys = {
     "name",   "active",     "layer",  "position", "rotation", "scale",
     "prefab", "components", "fields", "children", "comment"};
+
+// An error that already names the file and the place.
+class PlacedError : public ContentError {
+  public:
+    using ContentError::ContentError;
+};
 
 std::string Quote(std::string_view s) {
     return "\"" + std::string(s) + "\"";
@@ -36,11 +56,15 @@ class Compiler {
         : env_(env), file_(file), isScene_(isScene) {}
 
     [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
-        throw ContentError(file_ + ": " + where + ": " + what);
+        throw PlacedError(file_ + ": " + where + ": " + what);
     }
 
-    // Structure: names, transforms, children and prefab copies.
-    ContentNode Build(const Json& j, const std::string& where) {
+    // Structure: names, transforms, children and prefab copies. `depth` counts the objects
+    // from the file's top level, 1 for a top-level object.
+    ContentNode Build(const Json& j, const std::string& where, int depth = 1) {
+        if (depth > kMaxDepth) {
+            Fail(where, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        }
         if (!j.is_object()) {
             Fail(where, "expected an object");
         }
@@ -58,6 +82,10 @@ class Compiler {
                     Fail(where, "no such prefab " + Quote(path));
                 }
                 node = prefab->root();
+                if (depth - 1 + Height(node) > kMaxDepth) {
+                    Fail(where, "objects nested deeper than " + std::to_string(kMaxDepth) +
+                                    " levels with the prefab's own");
+                }
                 node.prefabCopy = true;
                 node.fileChildStart = node.children.size();
             } else {
@@ -79,18 +107,18 @@ class Compiler {
                 node.position = j.at("position").get<Vec3>();
             }
             if (j.contains("rotation")) {
-                node.rotation = j.at("rotation").get<float>();
+                node.rotation = ContentNumber<float>(j.at("rotation"));
             }
             if (j.contains("scale")) {
                 const Json& s = j.at("scale");
-                node.scale =
-                    s.is_number() ? Vec3{s.get<float>(), s.get<float>(), 1} : Vec3{1, 1, 1};
+                float uniform = s.is_number() ? ContentNumber<float>(s) : 1.0F;
+                node.scale = s.is_number() ? Vec3{uniform, uniform, 1} : Vec3{1, 1, 1};
                 if (!s.is_number()) {
                     Vec3 v = s.get<Vec3>();
                     node.scale = {v.x, v.y, s.is_array() && s.size() < 3 ? 1.0F : v.z};
                 }
             }
-        } catch (const ContentError&) {
+        } catch (const PlacedError&) {
             throw;
         } catch (const std::exception& e) {
             Fail(where, e.what());
@@ -102,7 +130,7 @@ class Compiler {
             }
             for (std::size_t i = 0; i < children.size(); ++i) {
                 node.children.push_back(
-                    Build(children[i], ChildWhere(where, "children", i, children[i])));
+                    Build(children[i], ChildWhere(where, "children", i, children[i]), depth + 1));
             }
         }
         return node;
@@ -167,7 +195,7 @@ class Compiler {
   private:
     int Layer(const Json& j, const std::string& where) const {
         if (j.is_number_integer()) {
-            int layer = j.get<int>();
+            int layer = ContentNumber<int>(j);
             if (layer < 0 || layer >= LayerTable::kCount) {
                 Fail(where, "layer " + std::to_string(layer) + " is out of range");
             }

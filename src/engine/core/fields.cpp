@@ -5,9 +5,9 @@ namespace {
 
 float Number(const Json& j, std::size_t i, const char* key, float fallback) {
     if (j.is_array()) {
-        return i < j.size() ? j[i].get<float>() : fallback;
+        return i < j.size() ? ContentNumber<float>(j[i]) : fallback;
     }
-    return j.contains(key) ? j.at(key).get<float>() : fallback;
+    return j.contains(key) ? ContentNumber<float>(j.at(key)) : fallback;
 }
 
 void ExpectShape(const Json& j, const char* what) {

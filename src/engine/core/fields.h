@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/asset.h"
@@ -20,6 +24,54 @@ using Json = nlohmann::json;
 void from_json(const Json& j, Vec2& v);
 void from_json(const Json& j, Vec3& v);
 void from_json(const Json& j, Color& c);
+
+// The largest magnitude of a floating-point content number: far beyond any position, size,
+// speed or time a scene uses, and small enough that physics and drawing stay exact with it.
+inline constexpr double kContentNumberLimit = 1e6;
+
+// A content number as `T`: for a floating-point type a finite number within
+// ±kContentNumberLimit, for an integer type a whole number the type holds. Anything else is a
+// ContentError, since converting it would be undefined.
+template <class T>
+requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) T ContentNumber(const Json& j) {
+    if (!j.is_number()) {
+        throw ContentError(std::string("expected a number, not ") + j.type_name());
+    }
+    if constexpr (std::is_floating_point_v<T>) {
+        double value = j.get<double>();
+        if (!std::isfinite(value) || std::abs(value) > kContentNumberLimit) {
+            throw ContentError("the number " + j.dump() +
+                               " is out of range: content numbers lie within -1e6 to 1e6");
+        }
+        return static_cast<T>(value);
+    } else {
+        using Limits = std::numeric_limits<T>;
+        if (j.is_number_unsigned()) {
+            if (j.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max())) {
+                return static_cast<T>(j.get<std::uint64_t>());
+            }
+        } else if (j.is_number_integer()) {
+            auto value = j.get<std::int64_t>();
+            if (std::cmp_greater_equal(value, Limits::min()) &&
+                std::cmp_less_equal(value, Limits::max())) {
+                return static_cast<T>(value);
+            }
+        } else {
+            double value = j.get<double>();
+            if (std::isfinite(value) && value != std::trunc(value)) {
+                throw ContentError("expected a whole number, not " + j.dump());
+            }
+            // Both bounds are exact as doubles; the upper one is exclusive.
+            constexpr double low = static_cast<double>(Limits::min());
+            constexpr double high = static_cast<double>(Limits::max()) + 1.0;
+            if (value >= low && value < high) {
+                return static_cast<T>(value);
+            }
+        }
+        throw ContentError("the number " + j.dump() + " is out of range for a whole number of " +
+                           std::to_string(sizeof(T) * 8) + " bits");
+    }
+}
 
 // Objects made by one instantiation, by their position in the content tree (parents first).
 // Object references in content are resolved through it.
@@ -48,6 +100,29 @@ struct FieldCodec {
     static std::function<void(V&, const BuildObjects&)> Compile(const Json& j, FieldContext&) {
         V value = j.get<V>();
         return [value](V& dst, const BuildObjects&) { dst = value; };
+    }
+};
+
+template <class V>
+requires(std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) struct FieldCodec<V> {
+    static std::function<void(V&, const BuildObjects&)> Compile(const Json& j, FieldContext&) {
+        V value = ContentNumber<V>(j);
+        return [value](V& dst, const BuildObjects&) { dst = value; };
+    }
+};
+
+template <class V>
+requires(std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) struct FieldCodec<std::vector<V>> {
+    static std::function<void(std::vector<V>&, const BuildObjects&)> Compile(const Json& j,
+                                                                             FieldContext&) {
+        if (!j.is_array()) {
+            throw ContentError("expected a list of numbers");
+        }
+        std::vector<V> values;
+        for (const auto& item : j) {
+            values.push_back(ContentNumber<V>(item));
+        }
+        return [values](std::vector<V>& dst, const BuildObjects&) { dst = values; };
     }
 };
 

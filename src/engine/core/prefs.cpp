@@ -127,12 +127,12 @@ void Prefs::Save() {
     Json values = Json::object();
     for (const auto& [key, value] : values_) {
         std::visit(
-            [&](const auto& v) {
+            [&values, &name = key](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
                 const char* kind = std::is_same_v<V, int>     ? "int"
                                    : std::is_same_v<V, float> ? "float"
                                                               : "string";
-                values[key] = Json{{kind, v}};
+                values[name] = Json{{kind, v}};
             },
             value);
     }

@@ -1,6 +1,9 @@
 // Boost 1.74's awaitable.hpp uses std::exchange without including <utility>.
 #include <utility>
 
+#include <stdexcept>
+#include <string>
+
 #include <boost/beast/http.hpp>
 
 #include "engine/web/net_core.h"
@@ -74,6 +77,14 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         beast::flat_buffer buffer;
         http::response_parser<http::string_body> parser;
         parser.body_limit(options_.maxBodyBytes);
+        // A body promised larger than the limit is refused from the header; waiting for it
+        // would only end at the timeout.
+        co_await http::async_read_header(stream, buffer, parser, use_awaitable);
+        if (auto length = parser.content_length(); length && *length > options_.maxBodyBytes) {
+            throw std::length_error("Content-Length " + std::to_string(*length) +
+                                    " is more than the " + std::to_string(options_.maxBodyBytes) +
+                                    " bytes accepted");
+        }
         co_await http::async_read(stream, buffer, parser, use_awaitable);
         auto& res = parser.get();
         result.status = static_cast<int>(res.result_int());

@@ -190,6 +190,84 @@ TEST_F(Content, MistakesNameTheFileAndThePlace) {
     }
 }
 
+// Objects nested `depth` levels deep, "L1" at the top.
+std::string Nested(int depth, const std::string& innermost = "") {
+    std::string json;
+    for (int i = 1; i <= depth; ++i) {
+        json += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+    }
+    json += innermost;
+    for (int i = 1; i <= depth; ++i) {
+        json += "]}";
+    }
+    return json;
+}
+
+TEST_F(Content, NumbersOutOfRangeAndDeepNestingAreMistakesNamingThePlace) {
+    struct Case {
+        std::string json;
+        const char* says;
+    };
+    const char* range = "is out of range: content numbers lie within -1e6 to 1e6";
+    const Case cases[] = {
+        {R"({"name": "R", "position": [1e39, 0]})", "root: the number 1e+39 "},
+        {R"({"name": "R", "position": [0, -1e308]})", "root: the number -1e+308 "},
+        {R"({"name": "R", "rotation": 1e39})", "root: the number 1e+39 "},
+        {R"({"name": "R", "scale": 1e39})", "root: the number 1e+39 "},
+        {R"({"name": "R", "scale": [1, 1e39]})", "root: the number 1e+39 "},
+        {R"({"name": "R", "components": [{"type": "Probe", "speed": 1e39}]})",
+         R"(root > components[0] "Probe" > "speed": the number 1e+39 )"},
+        {R"({"name": "R", "components": [{"type": "Probe", "speed": 1000001}]})",
+         R"("speed": the number 1000001 )"},
+        {R"({"name": "R", "components": [{"type": "Probe", "target": [0, 1e308]}]})",
+         R"("target": the number 1e+308 )"},
+        {R"({"name": "R", "components": [{"type": "Probe", "tint": [1, 1, 1, 1e39]}]})",
+         R"("tint": the number 1e+39 )"},
+        {R"({"name": "R", "children": [{"name": "K", "rotation": -1e39}]})",
+         R"(root > children[0] "K": the number -1e+39 )"},
+    };
+    for (const auto& c : cases) {
+        std::string error = CompileError(c.json);
+        EXPECT_THAT(error, HasSubstr(c.says)) << c.json;
+        EXPECT_THAT(error, HasSubstr(range)) << c.json;
+        EXPECT_THAT(error, HasSubstr("Resources/T.json: ")) << c.json;
+    }
+    const Case whole[] = {
+        {R"({"name": "R", "components": [{"type": "Probe", "count": 1e300}]})",
+         R"("count": the number 1e+300 is out of range for a whole number of 32 bits)"},
+        {R"({"name": "R", "components": [{"type": "Probe", "count": 2147483648}]})",
+         R"("count": the number 2147483648 is out of range)"},
+        {R"({"name": "R", "components": [{"type": "Probe", "count": -2147483649}]})",
+         R"("count": the number -2147483649 is out of range)"},
+        {R"({"name": "R", "components": [{"type": "Probe", "count": 18446744073709551615}]})",
+         R"("count": the number 18446744073709551615 is out of range)"},
+        {R"({"name": "R", "components": [{"type": "Probe", "count": 2.5}]})",
+         R"("count": expected a whole number, not 2.5)"},
+        {R"({"name": "R", "components": [{"type": "Probe", "steps": [1, 1e300]}]})",
+         R"("steps": the number 1e+300 is out of range)"},
+        {R"({"name": "R", "layer": 4294967296})", "root: the number 4294967296 is out of range"},
+        {Nested(30'000), "objects nested deeper than 64 levels"},
+        {Nested(65), "objects nested deeper than 64 levels"},
+    };
+    for (const auto& c : whole) {
+        EXPECT_THAT(CompileError(c.json), HasSubstr(c.says)) << c.json.substr(0, 200);
+    }
+    // The limits themselves still load.
+    EXPECT_EQ(CompileError(Nested(64)), "");
+    EXPECT_EQ(CompileError(R"({"name": "R", "position": [1e6, -1e6], "rotation": -1e6, )"
+                           R"("components": [{"type": "Probe", "count": 2147483647, "speed": 2.0, )"
+                           R"("steps": [-2147483648, 3.0]}]})"),
+              "");
+}
+
+TEST_F(Content, APrefabCopyCountsItsOwnLevelsTowardsTheDepthLimit) {
+    Asset("Resources/Deep.json", Nested(40));
+    EXPECT_TRUE(Prefab("Deep"));
+    EXPECT_EQ(CompileError(Nested(24, R"({"prefab": "Deep"})")), "");
+    EXPECT_THAT(CompileError(Nested(25, R"({"prefab": "Deep"})")),
+                HasSubstr("objects nested deeper than 64 levels"));
+}
+
 TEST_F(Content, BrokenPrefabReadsAsMissingAndIsLoggedOnce) {
     Asset("Resources/Loop.json", R"({"name": "Loop", "children": [{"prefab": "Loop"}]})");
     Asset("Resources/Bad.json", R"({"name": )");

@@ -106,6 +106,21 @@ TEST_F(Http, ASilentServerTimesOut) {
     EXPECT_EQ(out->result.error, "response: timed out after 50 ms");
 }
 
+TEST_F(Http, ALengthAboveTheLimitIsRefusedFromTheHeader) {
+    // The timeout is far beyond what the pump waits: only the header can end these requests.
+    engine::HttpOptions options{std::chrono::minutes(10), 1000};
+    for (const char* length : {"1001", "9000000000", "99999999999999999999999"}) {
+        auto out = Fetch(server_.Url("http", std::string("/length/") + length), options);
+        ASSERT_TRUE(out) << length;
+        EXPECT_EQ(out->result.status, 0) << length;
+        EXPECT_THAT(out->result.error, HasSubstr("response: ")) << length;
+        EXPECT_THAT(out->result.error, testing::Not(HasSubstr("timed out"))) << length;
+    }
+    auto out = Fetch(server_.Url("http", "/ok"), {std::chrono::minutes(10), 5});
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(out->result.ok()) << "a body of exactly the limit passes: " << out->result.error;
+}
+
 TEST_F(Http, BlanksInTheQueryAreEscapedAndTheRestIsSentAsItStands) {
     auto out = Fetch(server_.Url("http", "/echo?terminal=Pixel 7&token=ab+c/d==#frag"));
     ASSERT_TRUE(out);

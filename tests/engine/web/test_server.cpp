@@ -135,6 +135,14 @@ class ConnT : public Conn, public std::enable_shared_from_this<ConnT<Next>> {
             co_await Forever();
             co_return;
         }
+        if (target.rfind("/length/", 0) == 0) {
+            // A header that promises that many bytes, a few of them, and then silence.
+            std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                               target.substr(8) + "\r\n\r\nsome";
+            co_await asio::async_write(ws_.next_layer(), asio::buffer(head), use_awaitable);
+            co_await Forever();
+            co_return;
+        }
         http::response<http::string_body> res;
         res.version(req.version());
         if (target == "/ok") {

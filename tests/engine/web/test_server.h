@@ -10,7 +10,8 @@ namespace web_test {
 
 // A small HTTP and WebSocket server on a loopback port, on a thread of its own, for tests.
 // HTTP:  /ok -> 200 "hello"; /status/N -> N with body "status N"; /slow -> never answers;
-//        /echo... -> 200 with the request target as the body.
+//        /echo... -> 200 with the request target as the body; /length/N -> a header with
+//        Content-Length N, four bytes of body, then silence.
 // WebSocket: /ws records each message; /ws/echo records and sends it back; /ws/stall reads
 //        the upgrade request and never answers.
 // With a certificate it speaks TLS only.
