@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_number.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -16,33 +18,14 @@ using Json = nlohmann::json;
 // since converting it is undefined behaviour.
 template <class T>
 T WholeNumber(const Json& j, const char* name) {
-    using Limits = std::numeric_limits<T>;
-    if (j.is_number_integer()) {
-        if (j.is_number_unsigned()) {
-            auto value = j.get<std::uint64_t>();
-            if (value <= static_cast<std::uint64_t>(Limits::max())) {
-                return static_cast<T>(value);
-            }
-        } else {
-            auto value = j.get<std::int64_t>();
-            if (value >= Limits::min() && value <= Limits::max()) {
-                return static_cast<T>(value);
-            }
-        }
-    } else if (j.is_number_float()) {
-        double value = j.get<double>();
-        if (std::isfinite(value) && value != std::trunc(value)) {
-            throw std::out_of_range(std::string("\"") + name + "\" is not a whole number");
-        }
-        // Both bounds are powers of two, exact as doubles; the upper one is exclusive. An
-        // infinity fails them too.
-        constexpr double low = static_cast<double>(Limits::min());
-        constexpr double high = static_cast<double>(Limits::max()) + 1.0;
-        if (value >= low && value < high) {
-            return static_cast<T>(value);
-        }
-    } else {
+    if (!j.is_number()) {
         throw std::invalid_argument(std::string("\"") + name + "\" is not a number");
+    }
+    if (auto value = engine::JsonInteger<T>(j)) {
+        return *value;
+    }
+    if (!engine::JsonIsWhole(j) && std::isfinite(j.get<double>())) {
+        throw std::out_of_range(std::string("\"") + name + "\" is not a whole number");
     }
     throw std::out_of_range(std::string("\"") + name + "\" is out of range");
 }

@@ -15,6 +15,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
+#include "engine/core/json_number.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -45,28 +46,11 @@ requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) T ContentNumber(co
         }
         return static_cast<T>(value);
     } else {
-        using Limits = std::numeric_limits<T>;
-        if (j.is_number_unsigned()) {
-            if (j.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max())) {
-                return static_cast<T>(j.get<std::uint64_t>());
-            }
-        } else if (j.is_number_integer()) {
-            auto value = j.get<std::int64_t>();
-            if (std::cmp_greater_equal(value, Limits::min()) &&
-                std::cmp_less_equal(value, Limits::max())) {
-                return static_cast<T>(value);
-            }
-        } else {
-            double value = j.get<double>();
-            if (std::isfinite(value) && value != std::trunc(value)) {
-                throw ContentError("expected a whole number, not " + j.dump());
-            }
-            // Both bounds are exact as doubles; the upper one is exclusive.
-            constexpr double low = static_cast<double>(Limits::min());
-            constexpr double high = static_cast<double>(Limits::max()) + 1.0;
-            if (value >= low && value < high) {
-                return static_cast<T>(value);
-            }
+        if (auto value = JsonInteger<T>(j)) {
+            return *value;
+        }
+        if (!JsonIsWhole(j) && std::isfinite(j.get<double>())) {
+            throw ContentError("expected a whole number, not " + j.dump());
         }
         throw ContentError("the number " + j.dump() + " is out of range for a whole number of " +
                            std::to_string(sizeof(T) * 8) + " bits");
