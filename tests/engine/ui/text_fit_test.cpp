@@ -61,7 +61,7 @@ TEST_F(TextFit, ATextTooBigForItsBoxShrinksToItWithBestFitAndOnlyThen) {
     label_->SetText("同意");
     Step(2);
     EXPECT_EQ(label_->renderCount(), drawn + 2);
-    EXPECT_EQ(label_->fit()->pixelSize, 40) << "a short text keeps its size " << text.Measure("同意", 40, 300).y << " " << label_->fit()->layout.size.x << "x" << label_->fit()->layout.size.y << " " << label_->fit()->box.x << " " << label_->text() << " " << label_->fit()->layout.lines.size();
+    EXPECT_EQ(label_->fit()->pixelSize, Pixels(40)) << "a short text keeps its size";
 }
 
 TEST_F(TextFit, AtTheSmallestSizeATextStillTooBigIsSetThereAndRunsPast) {
