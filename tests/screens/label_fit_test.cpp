@@ -15,6 +15,7 @@
 #include "data/data_mgr.h"
 #include "data/language_mgr.h"
 #include "data/text_language.h"
+#include "engine/anim/animation_system.h"
 #include "engine/core/content_tree.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -52,7 +53,7 @@ const char* Name(LanguageEnum language) {
 // line; written out here, apart from the line breaker's own tables.
 constexpr std::array<std::string_view, 31> kNoStart = {
     "。", "、", "，", "．", "！", "？", "：", "；", "）", "」", "』", "】", "〉", "》", "”", "’",
-    "ー", "ゝ", "ゞ", "々", "ッ", "っ", "ャ", "ュ", "ョ", "…", ".", ",", "!", "?", ")"};
+    "ー", "ゝ", "ゞ", "々", "ッ", "っ", "ャ", "ュ", "ョ", "…",  ".",  ",",  "!",  "?",  ")"};
 constexpr std::array<std::string_view, 10> kNoEnd = {"「", "『", "（", "【", "〈",
                                                      "《", "“",  "‘",  "(",  "["};
 
@@ -72,6 +73,7 @@ class LabelFit : public ::testing::Test {
         fs::copy(source / "Datas", sandbox_.assetsDir() / "Datas", fs::copy_options::recursive);
         sandbox_.Asset("Scenes/Empty.json", R"({"objects": []})");
         engine::RenderSystem::Install(engine(), {.headless = true});
+        engine::AnimationSystem::Of(engine());  // the level select's cells have animators
         app::RegisterComponents(engine().components());
         ASSERT_TRUE(engine().scenes().LoadNow("Empty"));
         auto canvas = engine().resources().Get<engine::Prefab>("UI/Canvas");
@@ -118,8 +120,8 @@ class LabelFit : public ::testing::Test {
         }
         std::string where = Path(label.gameObject()) + " " + what + " at " +
                             std::to_string(fit->pixelSize) + " px in " +
-                            std::to_string(fit->box.x) + " x " + std::to_string(fit->box.y) +
-                            ":" + lines.str();
+                            std::to_string(fit->box.x) + " x " + std::to_string(fit->box.y) + ":" +
+                            lines.str();
         EXPECT_LE(fit->layout.size.x, fit->box.x) << "too wide: " << where;
         EXPECT_LE(fit->layout.size.y, fit->box.y) << "too tall: " << where;
         const auto& all = fit->layout.lines;
@@ -180,13 +182,12 @@ TEST_F(LabelFit, EveryHintFitsTheHintPanel) {
     for (int level = 1; level <= levels; ++level) {
         ASSERT_TRUE(hints.HasID(level)) << level;
         for (LanguageEnum language : kLanguages) {
-            const std::string& text = language == LanguageEnum::Chinese ? hints.GetSimpleChinese(level)
-                                      : language == LanguageEnum::OldChinese
-                                          ? hints.GetTraditionalChinese(level)
-                                      : language == LanguageEnum::English ? hints.GetEnglish(level)
-                                      : language == LanguageEnum::Japanese
-                                          ? hints.GetJapanese(level)
-                                          : hints.GetKorean(level);
+            const std::string& text =
+                language == LanguageEnum::Chinese      ? hints.GetSimpleChinese(level)
+                : language == LanguageEnum::OldChinese ? hints.GetTraditionalChinese(level)
+                : language == LanguageEnum::English    ? hints.GetEnglish(level)
+                : language == LanguageEnum::Japanese   ? hints.GetJapanese(level)
+                                                       : hints.GetKorean(level);
             hint->SetText(text);
             Check(*hint, std::string(Name(language)) + " hint " + std::to_string(level) + " \"" +
                              text + "\"");

@@ -56,15 +56,16 @@ std::optional<Vec2> Text::preferredSize() const {
     if (text_.empty()) {
         return Vec2{};
     }
-    Vec2 px = render->text().Measure(text_, Pixels(static_cast<float>(fontSize_) * scale),
-                                     WrapAt(scale));
+    Vec2 px =
+        render->text().Measure(text_, Pixels(static_cast<float>(fontSize_) * scale), WrapAt(scale));
     return px / scale;
 }
 
 int Text::WrapAt(float scale) const {
     const RectTransform* rt = rectTransform();
+    // Rounded down, so that a wrapped line never runs past the rectangle.
     return horizontalOverflow == HorizontalWrapMode::Wrap && rt && rt->rect().w > 0
-               ? Pixels(rt->rect().w * scale)
+               ? std::max(1, static_cast<int>(rt->rect().w * scale))
                : 0;
 }
 
@@ -119,8 +120,9 @@ void Text::OnDraw(const UiDrawContext& context, const RectF& screenRect, const C
     if (!rendered_ || fontSize_ != renderedFontSize_ || wrap != renderedWrap_ ||
         box != renderedBox_ || text_ != renderedText_ || resizeTextForBestFit != renderedBestFit_ ||
         minSize_ != renderedMinSize_) {
-        int size = resizeTextForBestFit ? FitAt(context.render->text(), context.scaleFactor).pixelSize
-                                        : Pixels(static_cast<float>(fontSize_) * context.scaleFactor);
+        int size = resizeTextForBestFit
+                       ? FitAt(context.render->text(), context.scaleFactor).pixelSize
+                       : Pixels(static_cast<float>(fontSize_) * context.scaleFactor);
         if (!rendered_ || size != renderedSize_ || wrap != renderedWrap_ ||
             text_ != renderedText_) {
             texture_ = context.render->text().Render(text_, size, wrap, HorizontalOf(alignment));

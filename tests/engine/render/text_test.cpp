@@ -133,11 +133,10 @@ TEST_F(Text, MeasureIsTheSizeRenderGives) {
         int wrap;
     };
     // Measuring never sets the text, wrapped or not.
-    for (const Case& c :
-         {Case{"Hello", 20, 0}, Case{"水池里的青蛙", 28, 0}, Case{"short", 20, 500},
-          Case{"two\nlines", 20, 0}, Case{"a long line that has to wrap", 20, 100},
-          Case{"このレベルをスキップ", 32, 200}, Case{"개인정보 처리방침", 30, 150},
-          Case{"three\n\nlines", 24, 0}}) {
+    for (const Case& c : {Case{"Hello", 20, 0}, Case{"水池里的青蛙", 28, 0}, Case{"short", 20, 500},
+                          Case{"two\nlines", 20, 0}, Case{"a long line that has to wrap", 20, 100},
+                          Case{"このレベルをスキップ", 32, 200}, Case{"개인정보 처리방침", 30, 150},
+                          Case{"three\n\nlines", 24, 0}}) {
         int before = text().renderCount();
         engine::Vec2 size = text().Measure(c.text, c.size, c.wrap);
         EXPECT_EQ(text().renderCount() - before, 0) << c.text;
