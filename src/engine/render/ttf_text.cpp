@@ -4,7 +4,9 @@
 #include <SDL_ttf.h>
 
 #include "engine/core/log.h"
+#include "engine/render/line_break.h"
 #include "engine/render/texture_impl.h"
+#include "engine/render/utf8.h"
 
 namespace engine {
 
@@ -95,10 +97,19 @@ std::shared_ptr<Texture> TtfText::Render(std::string_view utf8, int pixelSize, i
     if (!font) {
         return nullptr;
     }
+    TextLayout layout = Layout(utf8, pixelSize, key.wrap);
+    std::string joined;
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        joined += i > 0 ? "\n" : "";
+        joined += layout.lines[i];
+    }
+    if (layout.size.x <= 0) {
+        return textures_.Insert(key, nullptr);
+    }
     TTF_SetFontWrappedAlign(font, WrapAlign(align));
-    scratch_.assign(utf8);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-        font, scratch_.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(key.wrap));
+    // The lines are broken already: SDL_ttf only breaks at the line breaks.
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, joined.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     ++renderCount_;
     std::shared_ptr<Texture> texture;
     std::string error;
@@ -109,47 +120,45 @@ std::shared_ptr<Texture> TtfText::Render(std::string_view utf8, int pixelSize, i
         error = TTF_GetError();
     }
     if (!texture) {
-        Debug::LogWarning("text \"" + scratch_.substr(0, 40) + "\" cannot be drawn: " + error);
+        Debug::LogWarning("text \"" + std::string(utf8.substr(0, 40)) +
+                          "\" cannot be drawn: " + error);
     }
     // A failure is kept too, so that it is not tried again every frame.
     return textures_.Insert(key, std::move(texture));
 }
 
-Vec2 TtfText::Measure(std::string_view utf8, int pixelSize, int wrapWidth) {
+TextLayout TtfText::Layout(std::string_view utf8, int pixelSize, int wrapWidth) {
     if (utf8.empty() || pixelSize <= 0) {
         return {};
     }
-    wrapWidth = std::max(0, wrapWidth);
-    for (TextHAlign align : {TextHAlign::Left, TextHAlign::Center, TextHAlign::Right}) {
-        TextKey key{utf8, pixelSize, wrapWidth, static_cast<int>(align)};
-        if (auto* known = textures_.Find(key)) {
-            return *known ? Vec2{static_cast<float>((*known)->width()),
-                                 static_cast<float>((*known)->height())}
-                          : Vec2{};
-        }
-    }
-    TextKey key{utf8, pixelSize, wrapWidth, 0};
-    if (auto* known = sizes_.Find(key)) {
+    TextKey key{utf8, pixelSize, std::max(0, wrapWidth), 0};
+    if (auto* known = layouts_.Find(key)) {
         return *known;
     }
     TTF_Font* font = FontFor(pixelSize);
     if (!font) {
         return {};
     }
-    Vec2 size;
-    int w = 0;
-    int h = 0;
-    scratch_.assign(utf8);
-    // One line that fits is measured without setting it; anything else is set (and kept for
-    // the Render that usually follows).
-    if (utf8.find('\n') == std::string_view::npos &&
-        TTF_SizeUTF8(font, scratch_.c_str(), &w, &h) == 0 && (wrapWidth == 0 || w <= wrapWidth)) {
-        size = {static_cast<float>(w), static_cast<float>(h)};
-    } else if (auto texture = Render(utf8, pixelSize, wrapWidth, TextHAlign::Left)) {
-        return {static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    auto width = [&](std::string_view run) {
+        if (run.empty()) {
+            return 0;
+        }
+        scratch_.assign(run);
+        int w = 0;
+        int h = 0;
+        return TTF_SizeUTF8(font, scratch_.c_str(), &w, &h) == 0 ? w : 0;
+    };
+    TextLayout layout;
+    int widest = 0;
+    for (std::string_view line : BreakLines(utf8, key.wrap, width)) {
+        widest = std::max(widest, width(line));
+        layout.lines.emplace_back(line);
     }
-    sizes_.Insert(key, size);
-    return size;
+    // As SDL_ttf sets lines: one line skip apart, the last one a font's height tall.
+    auto count = static_cast<int>(layout.lines.size());
+    int height = (count - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font);
+    layout.size = {static_cast<float>(widest), static_cast<float>(widest > 0 ? height : 0)};
+    return layouts_.Insert(key, std::move(layout));
 }
 
 bool TtfText::Covers(std::string_view utf8) {
@@ -157,28 +166,15 @@ bool TtfText::Covers(std::string_view utf8) {
     if (!font) {
         return false;
     }
-    // Decodes UTF-8 by hand only to ask for each code point; malformed input is not covered.
+    // Malformed input is not covered.
     for (std::size_t i = 0; i < utf8.size();) {
-        auto lead = static_cast<unsigned char>(utf8[i]);
-        int extra = lead < 0x80           ? 0
-                    : (lead >> 5) == 0x6  ? 1
-                    : (lead >> 4) == 0xE  ? 2
-                    : (lead >> 3) == 0x1E ? 3
-                                          : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= utf8.size()) {
+        auto cp = DecodeUtf8(utf8, i);
+        if (!cp) {
             return false;
         }
-        Uint32 cp = extra == 0 ? lead : lead & (0x3FU >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            cp = (cp << 6) | (next & 0x3FU);
-        }
-        i += static_cast<std::size_t>(extra) + 1;
-        bool control = cp == '\n' || cp == '\r' || cp == '\t';
-        if (!control && TTF_GlyphIsProvided32(font, cp) == 0) {
+        i += cp->size;
+        bool control = cp->value == '\n' || cp->value == '\r' || cp->value == '\t';
+        if (!control && TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp->value)) == 0) {
             return false;
         }
     }

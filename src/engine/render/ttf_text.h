@@ -16,8 +16,8 @@ struct _TTF_Font;
 namespace engine {
 
 // Text set with SDL_ttf in Noto Sans CJK, or in the font at `fallback` when fontconfig has no
-// Noto Sans CJK. Fonts are opened per pixel size; rendered texts and measurements are kept
-// in bounded caches, most recently used first.
+// Noto Sans CJK. Fonts are opened per pixel size; lines are broken by BreakLines, not by
+// SDL_ttf; rendered texts and layouts are kept in bounded caches, most recently used first.
 class TtfText : public TextRenderer {
   public:
     static constexpr std::size_t kCachedTexts = 256;
@@ -29,7 +29,7 @@ class TtfText : public TextRenderer {
 
     std::shared_ptr<Texture> Render(std::string_view utf8, int pixelSize, int wrapWidth,
                                     TextHAlign align) override;
-    Vec2 Measure(std::string_view utf8, int pixelSize, int wrapWidth) override;
+    TextLayout Layout(std::string_view utf8, int pixelSize, int wrapWidth) override;
     bool Covers(std::string_view utf8) override;
     int renderCount() const override { return renderCount_; }
 
@@ -49,7 +49,7 @@ class TtfText : public TextRenderer {
     std::optional<FontFace> face_;
     std::map<int, std::unique_ptr<_TTF_Font, FontCloser>> fonts_;  // null: failed to open
     TextCache<std::shared_ptr<Texture>> textures_{kCachedTexts};
-    TextCache<Vec2> sizes_{kCachedTexts};
+    TextCache<TextLayout> layouts_{kCachedTexts};
     std::string scratch_;  // the text with its terminating zero, reused
     int renderCount_ = 0;
 };

@@ -34,7 +34,9 @@ void Text::Fields(FieldTable& t) {
     t.Add("text", &Text::SetText)
         .Add("fontSize", &Text::SetFontSize)
         .Add("alignment", &Text::alignment)
-        .Add("horizontalOverflow", &Text::horizontalOverflow);
+        .Add("horizontalOverflow", &Text::horizontalOverflow)
+        .Add("resizeTextForBestFit", &Text::resizeTextForBestFit)
+        .Add("resizeTextMinSize", &Text::SetResizeTextMinSize);
 }
 
 std::optional<Vec2> Text::preferredSize() const {
@@ -54,11 +56,54 @@ std::optional<Vec2> Text::preferredSize() const {
     if (text_.empty()) {
         return Vec2{};
     }
-    int wrap = horizontalOverflow == HorizontalWrapMode::Wrap && rt->rect().w > 0
-                   ? Pixels(rt->rect().w * scale)
-                   : 0;
-    Vec2 px = render->text().Measure(text_, Pixels(static_cast<float>(fontSize_) * scale), wrap);
+    Vec2 px =
+        render->text().Measure(text_, Pixels(static_cast<float>(fontSize_) * scale), WrapAt(scale));
     return px / scale;
+}
+
+int Text::WrapAt(float scale) const {
+    const RectTransform* rt = rectTransform();
+    // Rounded down, so that a wrapped line never runs past the rectangle.
+    return horizontalOverflow == HorizontalWrapMode::Wrap && rt && rt->rect().w > 0
+               ? std::max(1, static_cast<int>(rt->rect().w * scale))
+               : 0;
+}
+
+TextFit Text::FitAt(TextRenderer& renderer, float scale) const {
+    const RectTransform* rt = rectTransform();
+    TextFit fit;
+    fit.box = rt ? Vec2{rt->rect().w * scale, rt->rect().h * scale} : Vec2{};
+    int wrap = WrapAt(scale);
+    int smallest = resizeTextForBestFit ? std::min(minSize_, fontSize_) : fontSize_;
+    // From the largest size down, one pixel at a time: fewer lines at a smaller size can
+    // make a text fit that a size just above did not.
+    int last = 0;
+    for (int size = fontSize_; size >= smallest; --size) {
+        int px = Pixels(static_cast<float>(size) * scale);
+        if (px == last) {
+            continue;
+        }
+        last = px;
+        fit.pixelSize = px;
+        fit.layout = renderer.Layout(text_, px, wrap);
+        if (fit.layout.size.x <= fit.box.x && fit.layout.size.y <= fit.box.y) {
+            break;
+        }
+    }
+    return fit;
+}
+
+std::optional<TextFit> Text::fit() const {
+    if (!Engine::HasCurrent()) {
+        return std::nullopt;
+    }
+    RenderSystem* render = RenderSystem::Find(Engine::Current());
+    const RectTransform* rt = rectTransform();
+    const Canvas* canvas = rt ? rt->rootCanvas() : nullptr;
+    if (!render || !canvas || canvas->scaleFactor() <= 0) {
+        return std::nullopt;
+    }
+    return FitAt(render->text(), canvas->scaleFactor());
 }
 
 void Text::OnDraw(const UiDrawContext& context, const RectF& screenRect, const Color& finalColor) {
@@ -70,17 +115,27 @@ void Text::OnDraw(const UiDrawContext& context, const RectF& screenRect, const C
     // instead of setting the text again every frame.
     Vec2 stretch = {rt->rect().w > 0 ? screenRect.w / (rt->rect().w * context.scaleFactor) : 1,
                     rt->rect().h > 0 ? screenRect.h / (rt->rect().h * context.scaleFactor) : 1};
-    int size = Pixels(static_cast<float>(fontSize_) * context.scaleFactor);
-    int wrap = horizontalOverflow == HorizontalWrapMode::Wrap && rt->rect().w > 0
-                   ? Pixels(rt->rect().w * context.scaleFactor)
-                   : 0;
-    if (!rendered_ || size != renderedSize_ || wrap != renderedWrap_ || text_ != renderedText_) {
-        texture_ = context.render->text().Render(text_, size, wrap, HorizontalOf(alignment));
+    int wrap = WrapAt(context.scaleFactor);
+    Vec2 box{rt->rect().w * context.scaleFactor, rt->rect().h * context.scaleFactor};
+    if (!rendered_ || fontSize_ != renderedFontSize_ || wrap != renderedWrap_ ||
+        box != renderedBox_ || text_ != renderedText_ || resizeTextForBestFit != renderedBestFit_ ||
+        minSize_ != renderedMinSize_) {
+        int size = resizeTextForBestFit
+                       ? FitAt(context.render->text(), context.scaleFactor).pixelSize
+                       : Pixels(static_cast<float>(fontSize_) * context.scaleFactor);
+        if (!rendered_ || size != renderedSize_ || wrap != renderedWrap_ ||
+            text_ != renderedText_) {
+            texture_ = context.render->text().Render(text_, size, wrap, HorizontalOf(alignment));
+            ++renderCount_;
+        }
         renderedText_ = text_;
         renderedSize_ = size;
         renderedWrap_ = wrap;
+        renderedFontSize_ = fontSize_;
+        renderedBox_ = box;
+        renderedBestFit_ = resizeTextForBestFit;
+        renderedMinSize_ = minSize_;
         rendered_ = true;
-        ++renderCount_;
     }
     if (!texture_) {
         return;

@@ -131,14 +131,15 @@ TEST_F(Text, MeasureIsTheSizeRenderGives) {
         std::string text;
         int size;
         int wrap;
-        bool renders;  // whether measuring needs the text set
     };
-    for (const Case& c : {Case{"Hello", 20, 0, false}, Case{"水池里的青蛙", 28, 0, false},
-                          Case{"short", 20, 500, false}, Case{"two\nlines", 20, 0, true},
-                          Case{"a long line that has to wrap", 20, 100, true}}) {
+    // Measuring never sets the text, wrapped or not.
+    for (const Case& c : {Case{"Hello", 20, 0}, Case{"水池里的青蛙", 28, 0}, Case{"short", 20, 500},
+                          Case{"two\nlines", 20, 0}, Case{"a long line that has to wrap", 20, 100},
+                          Case{"このレベルをスキップ", 32, 200}, Case{"개인정보 처리방침", 30, 150},
+                          Case{"three\n\nlines", 24, 0}}) {
         int before = text().renderCount();
         engine::Vec2 size = text().Measure(c.text, c.size, c.wrap);
-        EXPECT_EQ(text().renderCount() - before, c.renders ? 1 : 0) << c.text;
+        EXPECT_EQ(text().renderCount() - before, 0) << c.text;
         auto texture = text().Render(c.text, c.size, c.wrap, TextHAlign::Left);
         ASSERT_TRUE(texture) << c.text;
         EXPECT_EQ(size, (engine::Vec2{static_cast<float>(texture->width()),

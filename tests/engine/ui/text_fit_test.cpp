@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/render_system.h"
+#include "engine/ui/text.h"
+#include "ui_fixture.h"
+
+namespace {
+
+using engine::Vec2;
+
+// A label on a canvas drawn by the headless renderer (its view sets the canvas's scale).
+class TextFit : public ui_test::UiTest {
+  protected:
+    void SetUp() override {
+        engine::RenderSystem::Install(engine(), {.headless = true});
+        UiTest::SetUp();
+        auto& canvas = MakeCanvas();
+        label_ = &MakeRect("Label", canvas.transform(), {}, {300, 60})
+                      .gameObject()
+                      .AddComponent<engine::Text>();
+        label_->SetFontSize(40);
+        label_->SetText("このレベルをスキップ");
+        Step();
+        scale_ = label_->fit()->box.x / 300;
+    }
+    int Pixels(float units) const { return static_cast<int>(std::lround(units * scale_)); }
+
+    engine::Text* label_ = nullptr;
+    float scale_ = 1;
+};
+
+TEST_F(TextFit, ATextTooBigForItsBoxShrinksToItWithBestFitAndOnlyThen) {
+    auto plain = label_->fit();
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->pixelSize, Pixels(40));
+    EXPECT_EQ(plain->box, (Vec2{300 * scale_, 60 * scale_}));
+    EXPECT_EQ(plain->layout.lines.size(), 2U) << "wrapped at the box's width";
+    EXPECT_GT(plain->layout.size.y, plain->box.y) << "two lines run past the box";
+
+    label_->resizeTextForBestFit = true;
+    label_->SetResizeTextMinSize(20);
+    auto fitted = label_->fit();
+    ASSERT_TRUE(fitted);
+    EXPECT_LT(fitted->pixelSize, Pixels(40));
+    EXPECT_GE(fitted->pixelSize, Pixels(20));
+    EXPECT_EQ(fitted->layout.lines.size(), 1U);
+    EXPECT_LE(fitted->layout.size.x, fitted->box.x);
+    EXPECT_LE(fitted->layout.size.y, fitted->box.y);
+    // The largest size that fits: one pixel more does not.
+    auto& text = engine::RenderSystem::Find(engine())->text();
+    engine::Vec2 above =
+        text.Measure(label_->text(), fitted->pixelSize + 1, static_cast<int>(fitted->box.x));
+    EXPECT_TRUE(above.x > fitted->box.x || above.y > fitted->box.y);
+
+    // Drawn at the fitted size, set once however many frames it stays.
+    int drawn = label_->renderCount();
+    Step(3);
+    EXPECT_EQ(label_->renderCount(), drawn + 1);
+    label_->SetText("同意");
+    Step(2);
+    EXPECT_EQ(label_->renderCount(), drawn + 2);
+    EXPECT_EQ(label_->fit()->pixelSize, Pixels(40)) << "a short text keeps its size";
+}
+
+TEST_F(TextFit, AtTheSmallestSizeATextStillTooBigIsSetThereAndRunsPast) {
+    label_->resizeTextForBestFit = true;
+    label_->SetResizeTextMinSize(36);
+    auto fit = label_->fit();
+    ASSERT_TRUE(fit);
+    EXPECT_EQ(fit->pixelSize, Pixels(36));
+    EXPECT_GT(fit->layout.size.y, fit->box.y);
+}
+
+}  // namespace

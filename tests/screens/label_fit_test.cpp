@@ -1,0 +1,198 @@
+// Every interface text and every hint, in every language, set in the box of every label that
+// shows it, as the game sets it: nothing may run past its box, and no line may start with
+// closing punctuation or a prolonged-sound mark, nor end with an opening bracket.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/registration.h"
+#include "data/data_mgr.h"
+#include "data/language_mgr.h"
+#include "data/text_language.h"
+#include "engine/anim/animation_system.h"
+#include "engine/core/content_tree.h"
+#include "engine/core/files.h"
+#include "engine/core/game_object.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/text.h"
+#include "support/sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Language::LanguageEnum;
+using Language::LanguageMgr;
+
+constexpr std::array kLanguages = {LanguageEnum::Chinese, LanguageEnum::OldChinese,
+                                   LanguageEnum::English, LanguageEnum::Japanese,
+                                   LanguageEnum::Korean};
+
+const char* Name(LanguageEnum language) {
+    switch (language) {
+        case LanguageEnum::Chinese:
+            return "zh-CN";
+        case LanguageEnum::OldChinese:
+            return "zh-TW";
+        case LanguageEnum::English:
+            return "en";
+        case LanguageEnum::Japanese:
+            return "ja";
+        case LanguageEnum::Korean:
+            return "ko";
+    }
+    return "?";
+}
+
+// What a reader of any of the five languages would not accept at the start or the end of a
+// line; written out here, apart from the line breaker's own tables.
+constexpr std::array<std::string_view, 31> kNoStart = {
+    "。", "、", "，", "．", "！", "？", "：", "；", "）", "」", "』", "】", "〉", "》", "”", "’",
+    "ー", "ゝ", "ゞ", "々", "ッ", "っ", "ャ", "ュ", "ョ", "…",  ".",  ",",  "!",  "?",  ")"};
+constexpr std::array<std::string_view, 10> kNoEnd = {"「", "『", "（", "【", "〈",
+                                                     "《", "“",  "‘",  "(",  "["};
+
+std::string Path(const engine::GameObject& object) {
+    std::string path = object.name();
+    for (const engine::Transform* t = object.transform().parent(); t; t = t->parent()) {
+        path = t->gameObject().name() + "/" + path;
+    }
+    return path;
+}
+
+class LabelFit : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::path source(PONDHOP_SOURCE_ASSETS);
+        sandbox_.LinkShipped(source);
+        fs::copy(source / "Datas", sandbox_.assetsDir() / "Datas", fs::copy_options::recursive);
+        sandbox_.Asset("Scenes/Empty.json", R"({"objects": []})");
+        engine::RenderSystem::Install(engine(), {.headless = true});
+        engine::AnimationSystem::Of(engine());  // the level select's cells have animators
+        app::RegisterComponents(engine().components());
+        ASSERT_TRUE(engine().scenes().LoadNow("Empty"));
+        auto canvas = engine().resources().Get<engine::Prefab>("UI/Canvas");
+        ASSERT_TRUE(canvas);
+        layer_ = canvas->Instantiate(engine().world()).transform().Find("Mid");
+        ASSERT_TRUE(layer_);
+    }
+
+    engine::Engine& engine() { return sandbox_.engine(); }
+
+    // Every template under "UI/" that has a localised label, made under the canvas.
+    std::vector<engine::GameObject*> MakeTemplates() {
+        std::vector<engine::GameObject*> made;
+        fs::path ui = fs::path(PONDHOP_SOURCE_ASSETS) / "Resources" / "UI";
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(ui)) {
+            if (entry.path().extension() == ".json" &&
+                engine::ReadFile(entry.path()).value_or("").find("\"TextLanguage\"") !=
+                    std::string::npos) {
+                files.push_back(entry.path());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            std::string path = fs::relative(file, ui.parent_path()).replace_extension().string();
+            auto prefab = engine().resources().Get<engine::Prefab>(path);
+            EXPECT_TRUE(prefab) << path;
+            if (prefab) {
+                made.push_back(&prefab->Instantiate(engine().world(), layer_));
+            }
+        }
+        engine().Step();
+        return made;
+    }
+
+    // Checks the label as it is set now; `what` names its text.
+    void Check(const engine::Text& label, const std::string& what) {
+        ++checked_;
+        auto fit = label.fit();
+        ASSERT_TRUE(fit) << Path(label.gameObject());
+        std::ostringstream lines;
+        for (const std::string& line : fit->layout.lines) {
+            lines << "\n    |" << line << "|";
+        }
+        std::string where = Path(label.gameObject()) + " " + what + " at " +
+                            std::to_string(fit->pixelSize) + " px in " +
+                            std::to_string(fit->box.x) + " x " + std::to_string(fit->box.y) + ":" +
+                            lines.str();
+        EXPECT_LE(fit->layout.size.x, fit->box.x) << "too wide: " << where;
+        EXPECT_LE(fit->layout.size.y, fit->box.y) << "too tall: " << where;
+        const auto& all = fit->layout.lines;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            for (std::string_view mark : kNoStart) {
+                EXPECT_FALSE(i > 0 && all[i].starts_with(mark))
+                    << "line " << i + 1 << " starts with " << mark << ": " << where;
+            }
+            for (std::string_view mark : kNoEnd) {
+                EXPECT_FALSE(i + 1 < all.size() && all[i].ends_with(mark))
+                    << "line " << i + 1 << " ends with " << mark << ": " << where;
+            }
+        }
+    }
+
+    testing_support::Sandbox sandbox_{1.0 / 60};
+    engine::Transform* layer_ = nullptr;
+    int checked_ = 0;
+};
+
+TEST_F(LabelFit, EveryInterfaceTextFitsEveryLabelThatShowsIt) {
+    std::vector<engine::GameObject*> panels = MakeTemplates();
+    std::vector<Language::TextLanguage*> labels;
+    for (engine::GameObject* panel : panels) {
+        for (auto* label : panel->GetComponentsInChildren<Language::TextLanguage>(true)) {
+            labels.push_back(label);
+        }
+    }
+    // The terms, loading, level select, HUD, pause, hint, settings and tutorial screens.
+    EXPECT_GE(panels.size(), 8U);
+    EXPECT_GE(labels.size(), 30U);
+    for (LanguageEnum language : kLanguages) {
+        // As the game refreshes its labels when the language changes.
+        LanguageMgr::SetCurrentLanguage(language);
+        for (Language::TextLanguage* label : labels) {
+            ASSERT_TRUE(label->Text()) << Path(label->gameObject());
+            Check(*label->Text(), std::string(Name(language)) + " text " +
+                                      std::to_string(label->LanguageID) + " \"" +
+                                      label->Text()->text() + "\"");
+        }
+    }
+    EXPECT_EQ(checked_, static_cast<int>(labels.size() * kLanguages.size()));
+}
+
+TEST_F(LabelFit, EveryHintFitsTheHintPanel) {
+    std::vector<engine::GameObject*> panels = MakeTemplates();
+    engine::Text* hint = nullptr;
+    for (engine::GameObject* panel : panels) {
+        if (engine::Transform* found = panel->transform().Find("Board/HintTxt");
+            panel->name() == "HintPanel" && found) {
+            hint = found->gameObject().GetComponent<engine::Text>();
+        }
+    }
+    ASSERT_TRUE(hint) << "HintPanel has the label HintTxt";
+    const LevelHintData& hints = DataMgr::Instance().LevelHint();
+    int levels = DataMgr::Instance().LevelConfig().GetDataNum();
+    ASSERT_GE(levels, 30);
+    for (int level = 1; level <= levels; ++level) {
+        ASSERT_TRUE(hints.HasID(level)) << level;
+        for (LanguageEnum language : kLanguages) {
+            const std::string& text =
+                language == LanguageEnum::Chinese      ? hints.GetSimpleChinese(level)
+                : language == LanguageEnum::OldChinese ? hints.GetTraditionalChinese(level)
+                : language == LanguageEnum::English    ? hints.GetEnglish(level)
+                : language == LanguageEnum::Japanese   ? hints.GetJapanese(level)
+                                                       : hints.GetKorean(level);
+            hint->SetText(text);
+            Check(*hint, std::string(Name(language)) + " hint " + std::to_string(level) + " \"" +
+                             text + "\"");
+        }
+    }
+}
+
+}  // namespace
