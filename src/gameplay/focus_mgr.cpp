@@ -8,7 +8,9 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "frame/base_panel.h"
 #include "frame/event_center.h"
+#include "frame/ui_manager.h"
 #include "gameplay/frog.h"
 #include "gameplay/game_mgr.h"
 
@@ -18,8 +20,32 @@ void FocusMgr::Fields(engine::FieldTable& t) {
         .Add("downColor", &FocusMgr::downColor);
 }
 
+bool FocusMgr::LevelCovered() {
+    return std::ranges::any_of(kCoveringPanels, [](std::string_view name) {
+        return UIManager::Instance().GetPanel<BasePanel>(std::string(name)) != nullptr;
+    });
+}
+
+engine::Vec3 FocusMgr::KeepInField(engine::Vec3 p, float margin) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) {
+        return p;
+    }
+    const engine::Screen& screen = engine::Engine::Current().screen();
+    engine::Vec3 low = camera->ScreenToWorldPoint(engine::Vec2{0, 0});
+    engine::Vec3 high = camera->ScreenToWorldPoint(
+        engine::Vec2{static_cast<float>(screen.width), static_cast<float>(screen.height)});
+    auto keep = [margin](float v, float from, float to) {
+        float lo = std::min(from + margin, (from + to) / 2);
+        return std::clamp(v, lo, std::max(lo, to - margin));
+    };
+    return {keep(p.x, low.x, high.x), keep(p.y, low.y, high.y), p.z};
+}
+
 void FocusMgr::Update() {
-    if (GameMgr::Instance().IsPaused()) {
+    if (GameMgr::Instance().IsPaused() || LevelCovered()) {
+        // A hold the level had ends here, so that no frog goes on following it.
+        isMoving = false;
         return;
     }
     engine::Vec2 pointer = engine::Engine::Current().input().pointerPosition();
@@ -55,18 +81,27 @@ void FocusMgr::Select(engine::Vec2 pointer) {
     if (!camera) {
         return;
     }
-    engine::Vec3 world = camera->ScreenToWorldPoint(pointer);
+    // A pointer beyond the game view (in the letterbox, or out of the window while held) steers
+    // towards the edge it left by and picks up no frog there.
+    const engine::Screen& screen = engine::Engine::Current().screen();
+    engine::Vec2 inside{std::clamp(pointer.x, 0.0F, static_cast<float>(screen.width)),
+                        std::clamp(pointer.y, 0.0F, static_cast<float>(screen.height))};
+    engine::Vec3 world = camera->ScreenToWorldPoint(inside);
     circlePos = {world.x, world.y, 0};
-    for (engine::Collider2D* collider :
-         engine::Physics2D::OverlapCircleAll({world.x, world.y}, selectRadius)) {
-        if (Frog* frog = collider->gameObject().GetComponent<Frog>()) {
-            frog->isSelected = true;
+    if (inside == pointer) {
+        for (engine::Collider2D* collider :
+             engine::Physics2D::OverlapCircleAll({world.x, world.y}, selectRadius)) {
+            if (Frog* frog = collider->gameObject().GetComponent<Frog>()) {
+                frog->isSelected = true;
+            }
         }
     }
     isMoving = engine::Engine::Current().input().GetPointer();
     if (isMoving) {
         EventCenter::Instance().EventTrigger(EventName::SelectFrog);
     }
-    bool inField = std::fabs(world.x) <= kFieldHalfWidth && std::fabs(world.y) <= kFieldHalfHeight;
+    engine::Vec3 pointed = camera->ScreenToWorldPoint(pointer);
+    bool inField =
+        std::fabs(pointed.x) <= kFieldHalfWidth && std::fabs(pointed.y) <= kFieldHalfHeight;
     lightCircle->gameObject().SetActive(inField);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+
 #include "engine/core/fields.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -7,11 +10,17 @@
 #include "frame/singleton_mono.h"
 
 // Turns the pointer into the game's input: moves the HUD's light circle under it, marks the
-// frogs near it as selected and tells whether it is held.
+// frogs near it as selected and tells whether it is held. While the pause menu, the settings or
+// the hint panel covers the level, the level takes no pointer; a pointer outside the game view
+// (in the letterbox, or out of the window while held) selects nothing and keeps the steering
+// target where the pointer left the view.
 class FocusMgr : public GameSingletonMono<FocusMgr> {
   public:
     static constexpr float kFieldHalfWidth = 8.5F;
     static constexpr float kFieldHalfHeight = 3.5F;
+    // The panels that stand between the player and the level while they are open.
+    static constexpr std::array<std::string_view, 3> kCoveringPanels{"PausePanel", "SettingPanel",
+                                                                     "HintPanel"};
 
     // Tuning only: the light circle is the HUD's, and until it is handed over nothing moves
     // and no frog is selected.
@@ -23,6 +32,9 @@ class FocusMgr : public GameSingletonMono<FocusMgr> {
     bool IsMoving() const { return isMoving; }
     void SetLightCircle(engine::Image* img) { lightCircle = img; }
     engine::Image* LightCircle() const { return lightCircle.get(); }
+    // `p` moved into the field the camera shows, at least `margin` from its edges: frogs steer
+    // only to where they stay in sight.
+    static engine::Vec3 KeepInField(engine::Vec3 p, float margin);
 
     float selectRadius = 1.2F;
     engine::Color upColor{1, 0.94F, 0.74F, 1};
@@ -34,6 +46,7 @@ class FocusMgr : public GameSingletonMono<FocusMgr> {
     void BeforOnDestroy() override {}
 
   private:
+    static bool LevelCovered();
     void MoveLightCircle(engine::Vec2 pointer);
     void Select(engine::Vec2 pointer);
 

@@ -125,7 +125,7 @@ void IdleState::StepAsideFromOverlap() {
         // Two frogs on the very same point have no side to mirror to: step right.
         target.x += own->radius();
     }
-    frog->adjustTarget = target;
+    frog->adjustTarget = FocusMgr::KeepInField(target, own->radius());
     frog->ChangeState("Adjust");
 }
 
@@ -156,6 +156,9 @@ void JumpState::OnStateUpdate(engine::Animator& /*animator*/,
         engine::Transform& t = frog->transform();
         engine::Vec3 to = focus.CirclePos() + offset;
         to.z = t.position().z;
+        if (const engine::CircleCollider2D* own = frog->Collider()) {
+            to = FocusMgr::KeepInField(to, own->radius());
+        }
         t.SetPosition(MoveTowards(t.position(), to, speed * engine::GameTime().deltaTime()));
     }
 }

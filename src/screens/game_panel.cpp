@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/tween/shake.h"
+#include "engine/ui/canvas_group.h"
 #include "frame/event_center.h"
 #include "frame/mono_mgr.h"
 #include "frame/music_mgr.h"
@@ -122,6 +123,7 @@ void GamePanel::PauseBtnOnClick() {
     SetShown(pauseBtn, false);
     SetShown(playBtn, true);
     ::SetShown(lightCircle, false);
+    StepBackControls(true);
     UIManager::Instance().ShowPanel<PausePanel>("PausePanel", E_UI_Layer::Bot);
     if (GameMgr* gm = LiveGameMgr()) {
         gm->SetPause(true);
@@ -133,6 +135,7 @@ void GamePanel::PlayBtnOnClick() {
     SetShown(pauseBtn, true);
     SetShown(playBtn, false);
     ::SetShown(lightCircle, true);
+    StepBackControls(false);
     UIManager::Instance().HidePanel("PausePanel");
     UIManager::Instance().HidePanel("SettingPanel");
     if (GameMgr* gm = LiveGameMgr()) {
@@ -194,7 +197,24 @@ void GamePanel::SkipBtnOnClick() {
     GameNetWorkHttp::SendEventLevelPoint(levelID, LevelReportType::Skip, 1);
 }
 
+void GamePanel::StepBackControls(bool back) {
+    for (const auto& button : {hintBtn, skipBtn}) {
+        if (engine::Button* b = button.get()) {
+            auto& group = b->gameObject().GetOrAddComponent<engine::CanvasGroup>();
+            group.alpha = back ? kSteppedBackAlpha : 1;
+            group.interactable = !back;
+            group.blocksRaycasts = !back;
+        }
+    }
+    if (back) {
+        ::SetShown(hintImg, false);
+    }
+}
+
 void GamePanel::OnNoOperation() {
+    if (GameMgr* gm = LiveGameMgr(); gm && gm->IsPaused()) {
+        return;  // the buttons it points at have stepped back behind the pause menu
+    }
     ::SetShown(hintImg, true);
     std::erase_if(tweenList, [](const engine::Tween& t) { return !t.IsActive(); });
     for (const auto& button : {hintBtn, skipBtn}) {

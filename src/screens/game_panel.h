@@ -17,6 +17,7 @@ class GamePanel : public BasePanel, public ILevelProgress {
     static constexpr std::int32_t kLevelWordTextId = 21;
     static constexpr float kBubbleSeconds = 3;
     static constexpr float kShakeSeconds = 2;
+    static constexpr float kSteppedBackAlpha = 0.4F;
 
     void ShowMe() override;
     void HideMe() override;
@@ -40,6 +41,9 @@ class GamePanel : public BasePanel, public ILevelProgress {
 
   private:
     void StopListening();
+    // While the pause menu (and the settings it opens) is up, the hint and skip buttons step
+    // back: dimmed and deaf to taps, and the hint bubble hidden.
+    void StepBackControls(bool back);
     static void SetShown(const engine::Ref<engine::Button>& button, bool shown);
 
     engine::Ref<engine::Text> levelTxt;

@@ -1,6 +1,7 @@
 #include "screens/tutorial_panel.h"
 
 #include "engine/core/log.h"
+#include "engine/ui/canvas_group.h"
 #include "frame/event_center.h"
 
 void TutorialPanel::ShowMe() {
@@ -24,6 +25,15 @@ void TutorialPanel::OnSelectFrog() {
         arrow->gameObject().SetActive(true);
     }
     StopListening();
+}
+
+void TutorialPanel::LateUpdate() {
+    if (!level) {
+        level = engine::FindObjectOfType<GameMgr>();
+    }
+    bool paused = level && level->IsPaused();
+    auto& group = gameObject().GetOrAddComponent<engine::CanvasGroup>();
+    group.alpha = paused ? 0 : 1;
 }
 
 void TutorialPanel::HideMe() {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "engine/physics/rigidbody2d.h"
 #include "gameplay/butterfly.h"
 #include "gameplay/self_destroy.h"
@@ -22,6 +24,21 @@ TEST_F(Critters, ASnailPushesWhileItsBodyMovesAndIdlesWhenItStands) {
     Find("Snail").GetComponent<engine::Rigidbody2D>()->SetVelocity({0, 0});
     Step(3);
     EXPECT_EQ(animator->currentStateName(), "Idle");
+}
+
+TEST_F(Critters, ASnailShovedHardAtAnyEdgeStaysInTheView) {
+    // The walls of the level template stand at the camera's view: 8 by 4.5 from its centre.
+    StartLevel(R"({"prefab": "Gameplay/Snail", "name": "Snail", "position": [0, 0]})");
+    auto& body = Get<engine::Rigidbody2D>("Snail");
+    for (engine::Vec2 shove : {engine::Vec2{-60, 0}, {60, 0}, {0, 60}, {0, -60}, {60, 60}}) {
+        for (int i = 0; i < 30; ++i) {
+            body.SetVelocity(shove);
+            Step();
+        }
+        engine::Vec3 p = Find("Snail").transform().position();
+        EXPECT_LE(std::fabs(p.x), 8) << shove.x << ", " << shove.y;
+        EXPECT_LE(std::fabs(p.y), 4.5F) << shove.x << ", " << shove.y;
+    }
 }
 
 TEST_F(Critters, AButterflyFacesItsTargetAndFliesThreeUnitsInFourSeconds) {

@@ -2,6 +2,7 @@
 // the level select, the level's HUD panels, the settings screen and the debug panel.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,8 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/platform/platform_services.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "frame/event_center.h"
 #include "frame/music_mgr.h"
@@ -34,6 +37,7 @@
 #include "screens/select_cell.h"
 #include "screens/test_gm.h"
 #include "sdk/ad_mgr.h"
+#include "screens/tutorial_panel.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -63,6 +67,9 @@ struct Seen {
     std::vector<std::vector<std::string>> hintCue;
     std::vector<std::vector<std::string>> skipCue;  // the same for the skip button
     bool frozenUnderAd = false;                     // the time scale was 0 while an ad page was up
+    float frogTravel = 0;  // how far level 1's frog got from where the level put it
+    int framesPausedWithTutorial = 0;
+    int framesTutorialShownWhilePaused = 0;  // of those, frames it drew over the pause menu
 };
 
 class Screens : public ::testing::Test {
@@ -185,6 +192,7 @@ class Screens : public ::testing::Test {
                 ++runs_;
             }
             bool settings = UIManager::Instance().GetPanel<BasePanel>("SettingPanel") != nullptr;
+            WatchLevel(engine, *gm);
             Note(seen_.level, scene + "#" + std::to_string(runs_) + ":" +
                                   (gm->IsPaused() ? "pause" : "run") +
                                   (settings ? "+settings" : ""));
@@ -238,6 +246,31 @@ class Screens : public ::testing::Test {
         seen_.musicVolume = MusicMgr::Instance().BkVolume();
     }
 
+    void WatchLevel(engine::Engine& engine, const GameMgr& gm) {
+        if (auto* frog = engine.world().Find("Frog1")) {
+            engine::Vec3 at = frog->transform().position();
+            if (!frogStart_ || lastGm_.get() != frogGm_.get()) {
+                frogStart_ = at;
+                frogGm_ = lastGm_;
+            }
+            seen_.frogTravel =
+                std::max(seen_.frogTravel, engine::Vec2::Distance(at.xy(), frogStart_->xy()));
+        }
+        auto* tutorial = engine.world().FindObjectOfType<TutorialPanel>();
+        if (!gm.IsPaused() || !tutorial) {
+            return;
+        }
+        ++seen_.framesPausedWithTutorial;
+        for (engine::Graphic* g :
+             tutorial->gameObject().GetComponentsInChildren<engine::Graphic>()) {
+            if (g->gameObject().activeInHierarchy() &&
+                engine::CanvasGroup::On(g->gameObject()).alpha * g->color.a > 0) {
+                ++seen_.framesTutorialShownWhilePaused;
+                break;
+            }
+        }
+    }
+
     template <class T>
     static void Note(std::vector<T>& list, const T& value) {
         if (list.empty() || !(list.back() == value)) {
@@ -277,6 +310,8 @@ class Screens : public ::testing::Test {
     std::function<bool(engine::Engine&)> openGateWhen_;
     std::optional<std::promise<void>> loadGate_;
     bool gateUsed_ = false;
+    std::optional<engine::Vec3> frogStart_;
+    engine::Ref<GameMgr> frogGm_;
 };
 
 TEST_F(Screens, FirstRunOfflineGoesThroughTheTermsToLevelOneThenLaterRunsToTheStrip) {
@@ -515,6 +550,59 @@ TEST_F(Screens, PauseResumeOptionsRestartAndExit) {
                             "Level1#1:pause+settings", "Level1#1:run", "Level1#1:pause",
                             "Level1#2:run", "Level1#2:pause", "SelectScene"));
     EXPECT_THAT(log_.Texts(), testing::Contains(HasSubstr("addLevels&id=1&type=4")));
+}
+
+// Level 1's frog and its way into the pond, as a drag across the screen.
+constexpr const char* kDragFrogToPond =
+    "{\"drag\": {\"from\": {\"world\": [-2.2, -0.6]}, \"to\": {\"world\": [2.2, 0]}, "
+    "\"seconds\": 0.8}}\n{\"wait\": 1.5}\n";
+
+TEST_F(Screens, ADragAcrossTheOpenHintOrPauseMenuMovesNoFrog) {
+    options_.level = 1;
+    ASSERT_EQ(Run(Into("Level1") +
+                  "{\"wait\": 0.5}\n{\"click\": \"HintBtn\"}\n"
+                  "{\"waitObject\": \"HintTxt\", \"timeout\": 20}\n{\"wait\": 0.3}\n" +
+                  kDragFrogToPond +
+                  "{\"click\": \"CloseBtn\"}\n{\"wait\": 0.3}\n"
+                  "{\"click\": \"PauseBtn\"}\n{\"waitObject\": \"ResumeBtn\", \"timeout\": 5}\n" +
+                  kDragFrogToPond +
+                  "{\"click\": \"OptionBtn\"}\n{\"waitObject\": \"BGMToggle\", \"timeout\": 5}\n" +
+                  kDragFrogToPond + "{\"quit\": 0}\n"),
+              0);
+    EXPECT_EQ(log_.Count("showpanel:   HintPanel"), 1U);
+    EXPECT_LT(seen_.frogTravel, 0.01F);
+    EXPECT_THAT(seen_.level,
+                ElementsAre("Level1#1:run", "Level1#1:pause", "Level1#1:pause+settings"));
+}
+
+TEST_F(Screens, WhilePausedTheTutorialHidesAndSkipAndHintTakeNoTaps) {
+    options_.level = 1;
+    ASSERT_EQ(Run(Into("Level1") +
+                  "{\"wait\": 0.5}\n{\"click\": \"PauseBtn\"}\n"
+                  "{\"waitObject\": \"ResumeBtn\", \"timeout\": 5}\n{\"wait\": 0.3}\n"
+                  "{\"click\": \"SkipBtn\"}\n{\"wait\": 0.5}\n{\"click\": \"HintBtn\"}\n"
+                  "{\"wait\": 2}\n{\"click\": \"OptionBtn\"}\n"
+                  "{\"waitObject\": \"BGMToggle\", \"timeout\": 5}\n{\"wait\": 0.3}\n"
+                  "{\"click\": \"SkipBtn\"}\n{\"wait\": 0.5}\n{\"click\": \"HintBtn\"}\n"
+                  "{\"wait\": 2}\n{\"click\": \"PlayBtn\"}\n{\"wait\": 0.3}\n"
+                  // Back in play, the hint button answers again.
+                  "{\"click\": \"HintBtn\"}\n{\"waitObject\": \"HintTxt\", \"timeout\": 20}\n"
+                  "{\"quit\": 0}\n"),
+              0);
+    EXPECT_EQ(seen_.adPages, 1) << "only the hint pressed after resuming asks for an ad";
+    EXPECT_EQ(log_.Count("showpanel:   HintPanel"), 1U);
+    EXPECT_FALSE(log_.Contains("addLevels&id=1&type=5")) << "no skip while paused";
+    auto texts = log_.Texts();
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::string& t) {
+                                return t.starts_with("?cmd=addLevels&id=1&type=6&");
+                            }),
+              1)
+        << "only the hint pressed after resuming is reported";
+    EXPECT_THAT(seen_.level, ElementsAre("Level1#1:run", "Level1#1:pause",
+                                         "Level1#1:pause+settings", "Level1#1:run"));
+    EXPECT_GT(seen_.framesPausedWithTutorial, 0);
+    EXPECT_EQ(seen_.framesTutorialShownWhilePaused, 0);
 }
 
 struct HintCase {
