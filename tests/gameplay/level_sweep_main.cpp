@@ -1,6 +1,7 @@
 // The game as build/pondhop runs it, with the same command line and start-up, drawn into a small
 // headless window so that a run takes a second: scripts/level-sweep plays every level's
-// solution through the real start-up with it, for many seeds.
+// solution through the real start-up with it, for many seeds (LEVEL_TRACE=1: where every frog
+// is, twice a second).
 #include <variant>
 
 #include "app/command_line.h"
@@ -12,5 +13,8 @@ int main(int argc, char** argv) {
     if (auto* code = std::get_if<int>(&parsed)) {
         return *code;
     }
-    return app::RunGame(std::get<app::CommandLine>(parsed), level_test::ShrinkView);
+    return app::RunGame(std::get<app::CommandLine>(parsed), [](engine::Engine& e) {
+        level_test::ShrinkView(e);
+        e.AddHook(engine::Phase::Render, [&e] { level_test::TraceLevel(e); });
+    });
 }
