@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,6 +76,10 @@ struct Replay {
     int framesPerSecond = 30;
     std::uint32_t seed = 1;
 };
+
+void PrintTo(const Replay& replay, std::ostream* os) {
+    *os << replay.level.scene << " at " << replay.framesPerSecond << " fps, seed " << replay.seed;
+}
 
 constexpr int kFrameRates[] = {30, 60};
 constexpr std::uint32_t kSeeds[] = {1, 2, 3};
