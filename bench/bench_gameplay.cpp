@@ -12,7 +12,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/image.h"
 #include "engine/ui/register_ui.h"
+#include "gameplay/focus_mgr.h"
 #include "gameplay/register_gameplay.h"
 
 namespace {
@@ -51,6 +53,10 @@ std::string Level() {
         s += R"(, {"prefab": "Gameplay/Butterfly", "name": "Butterfly)" + std::to_string(i) +
              R"(", "position": )" + At(static_cast<float>(i), 1) + "}";
     }
+    // The HUD's light circle, handed to the focus manager below, so that it selects each frame.
+    s += R"(, {"name": "FocusCanvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+        "children": [{"name": "LightCircle",
+                      "components": [{"type": "RectTransform"}, {"type": "Image"}]}]})";
     return s + "]}";
 }
 
@@ -73,6 +79,8 @@ void BM_GameplayFrame(benchmark::State& state) {
         state.SkipWithError("the level does not load");
         return;
     }
+    engine::GameObject* circle = e.world().Find("FocusCanvas/LightCircle");
+    FocusMgr::Instance().SetLightCircle(circle ? circle->GetComponent<engine::Image>() : nullptr);
     for (int i = 0; i < 30; ++i) {
         e.Step();
     }

@@ -71,6 +71,8 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, char** argv) {
     cli.add_option("--lang", out.engine.lang,
                    "Use this language instead of the system's (zh-CN, zh-TW, en, ja, ko)");
     cli.add_option("--log", out.logFile, "Also write the log to FILE");
+    cli.add_flag("--verbose", out.verbose,
+                 "Print the debug lines on the console too (warnings and errors always are)");
     std::string script;
     cli.add_option("--script", script, "Run the input script FILE (one JSON step a line)");
     std::vector<std::string> shots;

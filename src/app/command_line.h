@@ -24,6 +24,8 @@ struct CommandLine {
     std::vector<Screenshot> screenshots;
     std::filesystem::path fontPath;
     bool software = false;
+    // --verbose: the debug lines on the console too, not only warnings and errors.
+    bool verbose = false;
     // The simulated ad network's behaviour: "ads.json" in the data folder, then --ads.
     engine::platform::AdSettings ads;
     // --server-config: fields of the start-up scene's server components, by component and

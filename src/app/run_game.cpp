@@ -32,6 +32,15 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+// The console's verbosity for one run (tests make several in one process).
+class VerboseScope {
+  public:
+    explicit VerboseScope(bool verbose) { engine::Debug::SetVerbose(verbose); }
+    ~VerboseScope() { engine::Debug::SetVerbose(false); }
+    VerboseScope(const VerboseScope&) = delete;
+    VerboseScope& operator=(const VerboseScope&) = delete;
+};
+
 }  // namespace
 
 int RunGame(const CommandLine& options, const std::function<void(engine::Engine&)>& prepare) {
@@ -40,6 +49,7 @@ int RunGame(const CommandLine& options, const std::function<void(engine::Engine&
         return Fail("no assets folder at " + options.engine.assetsDir.string() +
                     " (give one with --assets DIR)");
     }
+    VerboseScope verbose(options.verbose);
     std::optional<engine::LogFile> logFile;
     if (!options.logFile.empty()) {
         logFile.emplace(options.logFile);

@@ -100,7 +100,7 @@ void ScriptRunner::Frame() {
                 return;
             }
             active_ = true;
-            stepStart_ = engine_.time().time();
+            stepStart_ = engine_.time().unscaledTime();
             stepFrame_ = 0;
         }
         const Step& step = steps_[next_];
@@ -120,7 +120,7 @@ void ScriptRunner::Frame() {
 bool ScriptRunner::Run(const Step& step) {
     const engine::Json& j = step.json;
     const std::string kind = KindOf(j);
-    const double elapsed = engine_.time().time() - stepStart_;
+    const double elapsed = engine_.time().unscaledTime() - stepStart_;
     auto timedOut = [&] {
         double limit = j.value("timeout", kDefaultTimeout);
         if (elapsed + 1e-9 >= limit) {

@@ -11,8 +11,10 @@
 namespace app {
 
 // Runs an input script: one JSON object a line, each step starting when the previous one
-// ends. Times are seconds of game time; a wait gives up after its "timeout" (30 s unless
-// given), which ends the run with exit code 3 and a line naming the step.
+// ends. Times are seconds of unscaled time, so that a game frozen at time scale 0 (as while a
+// rewarded ad is awaited) cannot hold a script for ever; with a fixed frame time each frame
+// counts exactly that much. A wait gives up after its "timeout" (30 s unless given), which
+// ends the run with exit code 3 and an error line naming the step.
 //
 //   {"wait": 1.5}                      {"waitScene": "Level1", "timeout": 20}
 //   {"waitObject": "AcceptBtn"}        {"click": "AcceptBtn"}

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -60,9 +61,11 @@ class EventCenter : public BaseManager<EventCenter> {
         Remove<T>(name, action);
     }
 
+    // The argument's type is always named (EventTrigger<float>(name, 0.9F)), never deduced:
+    // a deduced double where the listeners take a float would fail at run time.
     void EventTrigger(std::string_view name) { Trigger<>(name); }
     template <class T>
-    void EventTrigger(std::string_view name, T info) {
+    void EventTrigger(std::string_view name, std::type_identity_t<T> info) {
         Trigger<T>(name, info);
     }
 

@@ -13,8 +13,7 @@
 #include "gameplay/game_mgr.h"
 
 void FocusMgr::Fields(engine::FieldTable& t) {
-    t.Add("lightCircle", &FocusMgr::lightCircle)
-        .Add("selectRadius", &FocusMgr::selectRadius)
+    t.Add("selectRadius", &FocusMgr::selectRadius)
         .Add("upColor", &FocusMgr::upColor)
         .Add("downColor", &FocusMgr::downColor);
 }

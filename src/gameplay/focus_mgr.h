@@ -13,7 +13,8 @@ class FocusMgr : public GameSingletonMono<FocusMgr> {
     static constexpr float kFieldHalfWidth = 8.5F;
     static constexpr float kFieldHalfHeight = 3.5F;
 
-    // The light circle may also be set in content, for scenes that bring their own.
+    // Tuning only: the light circle is the HUD's, and until it is handed over nothing moves
+    // and no frog is selected.
     static void Fields(engine::FieldTable& t);
 
     bool DontDestory() const override { return false; }

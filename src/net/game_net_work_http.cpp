@@ -3,6 +3,7 @@
 #include <span>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/web/network.h"
 #include "net/login.pb.h"
 #include "net/player.pb.h"
@@ -20,9 +21,9 @@ engine::Routine GetRoutine(std::string url, std::function<void(const std::string
     co_await request;
     const engine::HttpResult& result = request->result();
     if (!result.ok()) {
-        std::string shown = GameNetWorkHttp::WithoutToken(url);
-        engine::Debug::Log("<color=red>" + shown + "</color>");
-        engine::Debug::Log("<color=red>" + result.error + "</color>");
+        // The log leaves the token's value out of both lines (the error may quote the address).
+        engine::Debug::Log("<color=red>" + url + "</color>");
+        engine::Debug::Log("<color=red>" + engine::ServerText(result.error) + "</color>");
         callback(GameNetWorkHttp::NetError);
         co_return;
     }
@@ -77,27 +78,16 @@ void GameNetWorkHttp::OnLogin3004Message(const Bytes* buffer) {
 
 void GameNetWorkHttp::OnOffLineLogin(const Bytes* /*buffer*/) {}
 
-std::string GameNetWorkHttp::WithoutToken(const std::string& url) {
-    std::string out = url;
-    for (std::size_t at = 0; (at = out.find("token=", at)) != std::string::npos;) {
-        bool parameterStart = at > 0 && (out[at - 1] == '&' || out[at - 1] == '?');
-        at += 6;
-        if (parameterStart) {
-            out.erase(at, out.find('&', at) - at);
-        }
-    }
-    return out;
-}
-
 void GameNetWorkHttp::GetUrl(std::string url, std::function<void(const std::string&)> callback) {
     StartCoroutine(GetRoutine(std::move(url), std::move(callback)));
 }
 
 void GameNetWorkHttp::Report(std::string url, bool logUrl) {
     if (logUrl) {
-        engine::Debug::Log(WithoutToken(url));
+        engine::Debug::Log(url);  // without the token's value, as every log line
     }
-    GetUrl(std::move(url), [](const std::string& text) { engine::Debug::Log(text); });
+    GetUrl(std::move(url),
+           [](const std::string& text) { engine::Debug::Log(engine::ServerText(text)); });
 }
 
 // Values are percent-encoded; numbers are plain decimal.

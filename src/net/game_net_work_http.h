@@ -27,9 +27,6 @@ class GameNetWorkHttp : public SingletonMono<GameNetWorkHttp> {
     // Starts the GET routine on this component; `callback` gets the body or "NetError".
     void GetUrl(std::string url, std::function<void(const std::string&)> callback);
 
-    // `url` with the value of its token parameter left out, for the log.
-    static std::string WithoutToken(const std::string& url);
-
     // The identity the reports carry.
     std::int32_t channel = 2;
     std::int32_t serverId = 0;

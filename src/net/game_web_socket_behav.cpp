@@ -5,6 +5,7 @@
 
 #include "data/language_mgr.h"
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "frame/sdk_event_dispatcher.h"
 #include "net/ad.pb.h"
 #include "net/frame_codec.h"
@@ -85,7 +86,7 @@ void GameWebSocketBehav::LoginCallBack(const std::string& message) {
             engine::Debug::LogWarning("the login reply is not JSON of the expected form");
         } else {
             engine::Debug::Log("code: " + std::to_string(login->code));
-            engine::Debug::Log("message: " + login->message);
+            engine::Debug::Log("message: " + engine::ServerText(login->message));
         }
     }
     if (login && login->code == 200 && login->data) {
@@ -94,7 +95,7 @@ void GameWebSocketBehav::LoginCallBack(const std::string& message) {
         engine::Debug::Log("maintainValue: " + std::to_string(data.maintainValue));
         engine::Debug::Log("accountId: " + std::to_string(data.accountId));
         engine::Debug::Log("serverId: " + std::to_string(data.serverId));
-        engine::Debug::Log("loginPath: " + data.loginPath);
+        engine::Debug::Log("loginPath: " + engine::ServerText(data.loginPath));
         m_AccountId = data.accountId;
         m_ServerId = data.serverId;
         m_ServerUrl = data.loginPath;

@@ -48,6 +48,11 @@ std::int32_t GamePanel::nextLevel() const {
     return gm ? gm->NextLevel() : levelID;
 }
 
+bool GamePanel::SkipCostsAnAd() const {
+    std::int32_t next = nextLevel();
+    return next != levelID && !PlayerDataMgr::Instance().IsUnlockLevel(next);
+}
+
 void GamePanel::ShowMe() {
     BasePanel::ShowMe();
     levelTxt = GetControl<engine::Text>("LevelTxt");
@@ -60,6 +65,7 @@ void GamePanel::ShowMe() {
     splash = GetControl<engine::Image>("Splash");
     hintImg = GetControl<engine::Image>("HintImg");
     hintAdImg = GetControl<engine::Image>("HintAdImg");
+    skipAdImg = GetControl<engine::Image>("SkipAdImg");  // a badge only: optional
     if (!levelTxt || !lightCircle || !pauseBtn || !playBtn || !skipBtn || !hintBtn ||
         !progressImg || !splash || !hintImg || !hintAdImg) {
         engine::Debug::LogError("GamePanel: a control of its template is missing");
@@ -72,6 +78,7 @@ void GamePanel::ShowMe() {
     levelID = GameMgr::Instance().LevelID();
     levelTxt->SetText(Language::LanguageMgr::GetLanguageText(kLevelWordTextId) + " " +
                       std::to_string(levelID));
+    ::SetShown(skipAdImg, SkipCostsAnAd());
     pauseBtn->onClick.AddListener({this, &GamePanel::PauseBtnOnClick});
     playBtn->onClick.AddListener({this, &GamePanel::PlayBtnOnClick});
     skipBtn->onClick.AddListener({this, &GamePanel::SkipBtnOnClick});

@@ -31,6 +31,8 @@ class GamePanel : public BasePanel, public ILevelProgress {
 
     bool HintAdIsPlayed() const { return hintAdIsPlayed; }
     std::int32_t nextLevel() const;
+    // A skip asks for a rewarded ad unless this is the last level or the next one is open.
+    bool SkipCostsAnAd() const;
     std::int32_t LevelID() const { return levelID; }
 
   protected:
@@ -41,7 +43,7 @@ class GamePanel : public BasePanel, public ILevelProgress {
     static void SetShown(const engine::Ref<engine::Button>& button, bool shown);
 
     engine::Ref<engine::Text> levelTxt;
-    engine::Ref<engine::Image> lightCircle, progressImg, splash, hintImg, hintAdImg;
+    engine::Ref<engine::Image> lightCircle, progressImg, splash, hintImg, hintAdImg, skipAdImg;
     engine::Ref<engine::Button> pauseBtn, playBtn, skipBtn, hintBtn;
     bool hintAdIsPlayed = false;
     std::int32_t levelID = 0;

@@ -17,6 +17,10 @@ void HintPanel::ShowMe() {
         return;
     }
     InitializeHint();
+    if (auto* badge = GetControl<engine::Image>("SkipAdImg")) {
+        auto* hud = UIManager::Instance().GetPanel<GamePanel>("GamePanel");
+        badge->gameObject().SetActive(hud && hud->SkipCostsAnAd());
+    }
     skipBtn->onClick.AddListener({this, &HintPanel::SkipBtnOnClick});
     closeBtn->onClick.AddListener({this, &HintPanel::CloseBtnOnClick});
 }

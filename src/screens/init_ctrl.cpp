@@ -7,6 +7,7 @@
 #include "data/player_data_mgr.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "frame/event_center.h"
 #include "frame/res_mgr.h"
 #include "frame/scenes_mgr.h"
@@ -152,7 +153,7 @@ void InitCtrl::OnLogin4002Message(const Bytes* buffer) {
         list += (i == 0 ? "" : ", ") + ModuleText(reply.module(i));
     }
     list += "]";
-    engine::Debug::Log(list.substr(1, list.size() - 2));
+    engine::Debug::Log(engine::ServerText(list.substr(1, list.size() - 2)));
     engine::Debug::Log("得到数据 json 转 obj ");
     engine::Debug::Log("判断 本地 和服务器  用哪一份");
     engine::Debug::Log("完了 就 进入游戏");
@@ -192,7 +193,15 @@ std::string InitCtrl::FirstScene() const {
         }
         engine::Debug::LogError("--level " + std::to_string(id) + ": no such level; ignored");
     }
-    return firstEnterGame() ? levels.GetSceneName(1) : std::string(kSelectScene);
+    if (!firstEnterGame()) {
+        return kSelectScene;
+    }
+    // Progress can outlive a lost first-run flag: level 1's scene is entered as level 1, so that
+    // its title and its win are level 1's, whatever level was playing before.
+    if (player.PlayingLevelID() != 1) {
+        player.SetPlayingLevel(1);
+    }
+    return levels.GetSceneName(1);
 }
 
 void InitCtrl::PlayGame() {

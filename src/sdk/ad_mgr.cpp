@@ -12,6 +12,7 @@
 #include "sdk/log_tag.h"
 #include "sdk/packaged_file.h"
 #include "sdk/sdk_config.h"
+#include "sdk/sdk_events.h"
 #include "sdk/sdk_mgr.h"
 
 namespace {
@@ -531,15 +532,22 @@ void AdMgr::RequestRewarded(ADRewardedCallBack callBack, bool skip) {
         MobileAdsInit();
         return;
     }
+    {
+        // Failures still queued tell of loads that ended before this request; delivered now,
+        // they would answer it while its own wait goes on. A close not yet delivered belongs
+        // to the callback it was shown for and keeps it, so that an earned reward is given.
+        std::lock_guard lock(m_ADRewardedCallBack_Queue.lock);
+        for (const RewardArg& arg : m_ADRewardedCallBack_Queue.items) {
+            if (arg.m_RewardAdCallBack == RewardAdCallBack::OnAdClosed) {
+                m_EarlierCloses.push_back({arg, m_ADRewardedCallBack});
+                m_ADRewardedCallBack = nullptr;
+            }
+        }
+        m_ADRewardedCallBack_Queue.items.clear();
+    }
     m_ADRewardedCallBack = std::move(callBack);
     m_RewardAdTimer = 0;
     m_ShowReawrdAD = true;
-    {
-        // Records still waiting tell of loads that ended before this request; delivered now,
-        // they would answer it while its own wait goes on.
-        std::lock_guard lock(m_ADRewardedCallBack_Queue.lock);
-        m_ADRewardedCallBack_Queue.items.clear();
-    }
     DestroyOverlay();
     if (engine::GameObject* overlay =
             ResMgr::Instance().Load<engine::GameObject>(kLoadingTemplate)) {
@@ -612,14 +620,28 @@ void AdMgr::Update() {
         }
         if (closed) {
             Dispatch(SDKEventDispatcher::AdShow, false);
-            Dispatch("LoadInterstitialAd");
+            Dispatch(SdkEvents::LoadInterstitialAd);
         }
         return;
     }
 
-    // 2. Otherwise one rewarded record.
+    // 2. Otherwise one rewarded record: first a close that came before the request now
+    // registered, then the queue.
+    const bool earlier = !m_EarlierCloses.empty();
+    if (earlier) {
+        auto [arg, callback] = std::move(m_EarlierCloses.front());
+        m_EarlierCloses.pop_front();
+        if (!m_ShowReawrdAD) {
+            RestoreTimeScale();  // a waiting request restores it when its wait ends
+        }
+        if (callback) {
+            callback(arg.m_RewardAdCallBack, arg.m_Rewarded);
+        }
+        Dispatch(SDKEventDispatcher::AdShow, false);
+        Dispatch(SdkEvents::LoadRewardAd);
+    }
     std::optional<RewardArg> reward;
-    {
+    if (!earlier) {
         std::lock_guard lock(m_ADRewardedCallBack_Queue.lock);
         auto& items = m_ADRewardedCallBack_Queue.items;
         if (!items.empty()) {
@@ -642,7 +664,7 @@ void AdMgr::Update() {
         }
         if (closed) {
             Dispatch(SDKEventDispatcher::AdShow, false);
-            Dispatch("LoadRewardAd");
+            Dispatch(SdkEvents::LoadRewardAd);
         }
     }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -127,6 +128,9 @@ class AdMgr : public engine::Component {
     bool m_SendFocusEvent = false;
     ADInterstitialCallBack m_ADInterstitialCallBack;
     ADRewardedCallBack m_ADRewardedCallBack;
+    // Closes queued before a newer request took the callback, each with the callback of the
+    // request it was shown for.
+    std::deque<std::pair<RewardArg, ADRewardedCallBack>> m_EarlierCloses;
     engine::Ref<engine::GameObject> AdLoading;
     std::vector<std::string> m_InterstitialAdList;
     std::vector<std::string> m_RewardedAdList;

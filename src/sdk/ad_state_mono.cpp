@@ -10,6 +10,9 @@ void AdStateMono::Fields(engine::FieldTable& t) {
 void AdStateMono::Awake() {
     SDKEventDispatcher::Instance().AddEventListener(SDKEventDispatcher::RewardLoaded,
                                                     {this, &AdStateMono::OnRewardLoaded});
+    // Already here, so that a screen made during a frame is not drawn once in its layout's
+    // state before Start.
+    SetLoading(!SDKMgr::RewardAdLoaded());
 }
 
 void AdStateMono::Start() {

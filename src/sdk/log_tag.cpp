@@ -26,15 +26,11 @@ void LogTag::Log(std::string_view tag, const char* message) {
 }
 
 void LogTag::SetEngineLogEnabled(bool enabled) {
-    // Switching on only undoes an earlier switch off: whoever set up the console (a test
-    // keeping its output quiet) keeps its choice.
-    bool was = s_EngineLog.exchange(enabled);
-    if (!enabled || !was) {
-        engine::Debug::SetConsoleEnabled(enabled);
-    }
+    s_EngineLog.store(enabled);
+    engine::Debug::SetDebugLogEnabled(enabled);
 }
 
 void LogTag::Reset() {
     s_LogEnabled.store(true);
-    s_EngineLog.store(true);
+    SetEngineLogEnabled(true);
 }

@@ -19,7 +19,8 @@ class LogTag {
     static void Log(std::string_view tag, std::string_view message);
     static void Log(std::string_view tag, const char* message);
 
-    // The engine's own output (its console); the log file and captures keep their lines.
+    // The engine's debug lines on the console; warnings, errors, the log file and captures
+    // keep their lines.
     static void SetEngineLogEnabled(bool enabled);
     static bool engineLogEnabled() { return s_EngineLog.load(); }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "frame/sdk_event_dispatcher.h"
+#include "sdk/sdk_events.h"
 
 NativeShare& NativeShare::Instance() {
     if (!_instance) {
@@ -18,7 +19,7 @@ void NativeShare::DoNativeShare(const std::string& /*desc*/) {
 }
 
 void NativeShare::OnShareSuccess(const std::string& /*result*/) {
-    SDKEventDispatcher::Instance().Dispatch("ShareSuccess");
+    SDKEventDispatcher::Instance().Dispatch(SdkEvents::ShareSuccess);
 }
 
 void NativeShare::OnShareCancel(const std::string& /*result*/) {}

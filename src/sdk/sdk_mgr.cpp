@@ -12,6 +12,7 @@
 #include "sdk/log_tag.h"
 #include "sdk/packaged_file.h"
 #include "sdk/sdk_config.h"
+#include "sdk/sdk_events.h"
 #include "sdk/sdk_tools.h"
 
 namespace {
@@ -252,7 +253,7 @@ std::string SDKMgr::PushToken() {
 
 void SDKMgr::UpdatePushToken() {
     engine::Debug::Log("update token to  server");
-    SDKEventDispatcher::Instance().Dispatch("UpdatePushToken", std::any(PushToken()));
+    SDKEventDispatcher::Instance().Dispatch(SdkEvents::UpdatePushToken, std::any(PushToken()));
 }
 
 std::string SDKMgr::GetRemoteConfigGetValue(const std::string& /*key*/,

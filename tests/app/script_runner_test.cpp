@@ -20,6 +20,12 @@ class Script : public testing_support::EngineFixture {
         return std::make_unique<app::ScriptRunner>(engine(), assetsDir() / "script.jsonl",
                                                    std::move(hooks));
     }
+    // A new engine in scene "A" running at this time scale.
+    void Fresh(float timeScale) {
+        Restart();
+        ASSERT_TRUE(engine().scenes().LoadNow("A"));
+        engine().time().SetTimeScale(timeScale);
+    }
     // Runs until the engine quits or `frames` pass; the exit code, or -1.
     int RunFor(int frames) {
         for (int i = 0; i < frames && !engine().quitRequested(); ++i) {
@@ -29,25 +35,37 @@ class Script : public testing_support::EngineFixture {
     }
 };
 
-TEST_F(Script, StepsRunInOrderOnGameTime) {
-    auto runner = Load(R"({"wait": 0.1}
+// Script times are unscaled: a game that stops its clock (a rewarded ad awaited) neither holds
+// a wait nor keeps a timeout from ending the run.
+TEST_F(Script, StepsRunInOrderOnUnscaledTime) {
+    for (float scale : {1.0F, 0.25F, 0.0F}) {
+        SCOPED_TRACE(scale);
+        Fresh(scale);
+        auto runner = Load(R"({"wait": 0.1}
 {"waitScene": "A"}
 {"quit": 4}
 )");
-    // The wait begins in the first frame and ends 0.1 s of game time later, in the sixth.
-    Step(5);
-    EXPECT_FALSE(engine().quitRequested());
-    Step();
-    EXPECT_TRUE(engine().quitRequested());
-    EXPECT_EQ(engine().Run(), 4);
+        // The wait begins in the first frame and ends 0.1 s later, in the sixth.
+        Step(5);
+        EXPECT_FALSE(engine().quitRequested());
+        Step();
+        ASSERT_TRUE(engine().quitRequested());
+        EXPECT_EQ(engine().Run(), 4);
+    }
 }
 
 TEST_F(Script, ATimedOutWaitExitsWithThreeNamingTheLine) {
-    auto runner =
-        Load("{\"waitObject\": \"Start\"}\n\n{\"waitObject\": \"Later\", \"timeout\": 0.2}\n");
-    EXPECT_EQ(RunFor(100), app::ScriptRunner::kTimeoutExit);
-    EXPECT_TRUE(log().Contains("script.jsonl:3: "));
-    EXPECT_TRUE(log().Contains("timed out"));
+    for (float scale : {1.0F, 0.0F}) {
+        SCOPED_TRACE(scale);
+        Fresh(scale);
+        log().Clear();
+        auto runner =
+            Load("{\"waitObject\": \"Start\"}\n\n{\"waitObject\": \"Later\", \"timeout\": 0.2}\n");
+        EXPECT_EQ(RunFor(100), app::ScriptRunner::kTimeoutExit);
+        EXPECT_EQ(engine().time().frameCount(), 11) << "0.2 s is ten frames";
+        EXPECT_TRUE(log().Contains("script.jsonl:3: "));
+        EXPECT_TRUE(log().Contains("timed out"));
+    }
 }
 
 TEST_F(Script, PointerStepsBecomeInput) {

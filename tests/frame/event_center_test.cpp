@@ -73,13 +73,18 @@ TEST_F(Events, KindMismatchThrowsAndChangesNothing) {
 TEST_F(Events, UnknownNamesDoNothingAndEmptiedEntriesKeepTheirKind) {
     bus().EventTrigger(EventName::FrogUponStump);
     bus().RemoveEventListener(EventName::GameStart, {&a, &Listener::On});
-    bus().AddEventListener<int>(EventName::FrogUponStump, {[](int) {}});
+    EXPECT_EQ(bus().ListenerCount(EventName::GameStart), 0U);
     auto listener = engine::Delegate<void(int)>([](int) {});
     bus().AddEventListener<int>(EventName::FrogUponStump, listener);
+    bus().AddEventListener<int>(EventName::FrogUponStump, listener);
     bus().RemoveEventListener<int>(EventName::FrogUponStump, listener);
-    EXPECT_EQ(bus().ListenerCount(EventName::FrogUponStump), 1U);
+    bus().RemoveEventListener<int>(EventName::FrogUponStump, listener);
+    EXPECT_EQ(bus().ListenerCount(EventName::FrogUponStump), 0U);
+    // The emptied entry stays, with the kind its first registration gave it.
     EXPECT_THROW(bus().AddEventListener(EventName::FrogUponStump, {&a, &Listener::On}),
                  EventTypeMismatch);
+    EXPECT_THROW(bus().EventTrigger(EventName::FrogUponStump), EventTypeMismatch);
+    bus().EventTrigger<int>(EventName::FrogUponStump, 1);
     bus().Clear();
     EXPECT_NO_THROW(bus().AddEventListener(EventName::FrogUponStump, {&a, &Listener::On}));
 }
@@ -90,6 +95,45 @@ TEST_F(Events, AFailingListenerEndsTheTriggerForItsCaller) {
     bus().AddEventListener(EventName::CamShake, {&a, &Listener::On});
     EXPECT_THROW(bus().EventTrigger(EventName::CamShake), std::runtime_error);
     EXPECT_TRUE(log_.empty());
+}
+
+// Whether a trigger compiles with its argument's type left to deduction.
+template <class Bus>
+concept DeducesTheArgument = requires(Bus& bus) {
+    bus.EventTrigger(EventName::LoginProgress, 0.9);
+};
+template <class Bus>
+concept NamesTheArgument = requires(Bus& bus) {
+    bus.template EventTrigger<float>(EventName::LoginProgress, 0.9F);
+};
+static_assert(!DeducesTheArgument<EventCenter>, "0.9 would deduce double, not the float");
+static_assert(NamesTheArgument<EventCenter>);
+
+// Triggers with the wrong argument type every frame.
+class Mistyped : public engine::Component {
+  public:
+    int updates = 0;
+
+  protected:
+    void Update() override {
+        ++updates;
+        EventCenter::Instance().EventTrigger<double>(EventName::LoginProgress, 0.9);
+    }
+};
+
+TEST_F(Events, AMistypedTriggerInAComponentIsLoggedOnceAndPlayGoesOn) {
+    bus().AddEventListener<float>(EventName::LoginProgress, {&a, &Listener::OnFloat});
+    auto& mistyped = world().CreateObject("Bar").AddComponent<Mistyped>();
+    Step(5);
+    EXPECT_EQ(mistyped.updates, 5);
+    EXPECT_TRUE(log_.empty());
+    EXPECT_EQ(bus().ListenerCount(EventName::LoginProgress), 1U);
+    std::size_t lines = 0;
+    for (const auto& text : log().Texts()) {
+        lines +=
+            text.find("Mistyped.Update failed: event \"LoginProgress\" carries") == 0 ? 1U : 0U;
+    }
+    EXPECT_EQ(lines, 1U);
 }
 
 }  // namespace

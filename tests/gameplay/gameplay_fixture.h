@@ -17,9 +17,11 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/register_ui.h"
 #include "frame/base_panel.h"
 #include "frame/switch_panel.h"
+#include "gameplay/focus_mgr.h"
 #include "gameplay/gameplay_outlets.h"
 #include "gameplay/level_progress.h"
 #include "gameplay/register_gameplay.h"
@@ -29,9 +31,14 @@ namespace gameplay_test {
 
 namespace fs = std::filesystem;
 
-// Stands in for the level HUD: remembers the progress it is handed.
+// Stands in for the level HUD: hands its light circle to the focus manager, as the HUD does,
+// and remembers the progress it is handed.
 class FakeHud : public BasePanel, public ILevelProgress {
   public:
+    void ShowMe() override {
+        BasePanel::ShowMe();
+        FocusMgr::Instance().SetLightCircle(GetControl<engine::Image>("LightCircle"));
+    }
     void AddProgress(float progress) override { progress_.push_back(progress); }
     std::vector<float> progress_;
 };
@@ -49,7 +56,9 @@ class GameplayFixture : public testing_support::EngineFixture {
         fs::create_directory_symlink(source / "ProjectSettings", assetsDir() / "ProjectSettings");
         Asset(
             "Resources/UI/GamePanel.json",
-            R"({"name": "GamePanel", "components": [{"type": "RectTransform"}, {"type": "FakeHud"}]})");
+            R"({"name": "GamePanel", "components": [{"type": "RectTransform"}, {"type": "FakeHud"}],
+                "children": [{"name": "LightCircle",
+                              "components": [{"type": "RectTransform"}, {"type": "Image"}]}]})");
         std::string levels;
         std::string hints;
         for (int n = 1; n <= 3; ++n) {

@@ -78,6 +78,11 @@ bool LevelRun::ScriptSolution(double nextTimeout) {
     return true;
 }
 
+void LevelRun::Script(const std::string& steps) {
+    folders_.Asset("run.jsonl", steps);
+    options.script = folders_.assetsDir() / "run.jsonl";
+}
+
 int LevelRun::Run(const std::function<void(engine::Engine&)>& extra) {
     return app::RunGame(options, [&extra](engine::Engine& e) {
         engine::PhysicsWorld::Install(e);

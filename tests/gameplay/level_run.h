@@ -21,6 +21,8 @@ class LevelRun {
     // Scripts the scene's solution, then a wait of `nextTimeout` seconds for level 2, which a
     // script that falls short fails. False when the scene has no solution.
     bool ScriptSolution(double nextTimeout);
+    // Plays `steps` (input script lines) instead.
+    void Script(const std::string& steps);
     // Runs the game with the gameplay components; `extra` adds to the set-up.
     int Run(const std::function<void(engine::Engine&)>& extra = {});
 

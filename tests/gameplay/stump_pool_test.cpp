@@ -89,8 +89,8 @@ TEST_F(Stumps, AFrogLeavesTheStumpOnlyWhenDraggedBeyondOneAndAHalf) {
 TEST_F(Stumps, ThePoolTakesAFrogAndItsDisplayFrogsPopInTurn) {
     WaterPool& pool = Get<WaterPool>("Pond");
     ASSERT_EQ(pool.DisplayFrogs().size(), 3U);
-    pool.TakingFrog(&Get<Frog>("F1"));
-    EXPECT_FALSE(Find("F3").activeSelf() == false);
+    engine::Ref<Frog> taken = &Get<Frog>("F1");
+    pool.TakingFrog(taken.get());
     EXPECT_EQ(world().Find("F1"), nullptr) << "switched off at once";
     pool.ShowFrog();
     auto scale = [&](std::size_t i) { return pool.DisplayFrogs()[i]->localScale().x; };
@@ -108,6 +108,9 @@ TEST_F(Stumps, ThePoolTakesAFrogAndItsDisplayFrogsPopInTurn) {
     EXPECT_FLOAT_EQ(scale(2), 0);
     EXPECT_EQ(Played("Positive 8"), 1);
     EXPECT_EQ(Played("WaterSplash"), 6);
+    // Switched off, not destroyed: it stays one of the level's frogs.
+    ASSERT_TRUE(taken);
+    EXPECT_FALSE(taken->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -321,6 +321,18 @@ TEST_F(ConnectionTest, SecretsNeverReachTheLog) {
     GameNetWorkHttp::SendEventAdPoint(2, 1);
     ASSERT_TRUE(StepUntil([&] { return server->Reports().size() == 2; }));
     Frame();
+    // Reports that fail, with the token known: an address that cannot be parsed (the shipped
+    // start-up scene has an empty one), a refused connection, an HTTP error.
+    const std::string failing[] = {"", "not an address", "http://127.0.0.1:1/report",
+                                   server->BaseUrl() + "/missing"};
+    for (const auto& address : failing) {
+        ApplyServerConfig(engine(), {{"GameNetWorkHttp", {{"t_logServerIP", address}}}});
+        GameNetWorkHttp::SendEventLevelPoint(1, 2, 1);
+        GameNetWorkHttp::SendEventAdPoint(2, 1);
+    }
+    ASSERT_TRUE(StepUntil([&] { return log().Count("NetError") == 2 * std::size(failing); }));
+    EXPECT_TRUE(log().Contains("not an absolute address"));
+    EXPECT_TRUE(log().Contains("<color=red>HTTP 404"));
     // The login token, as sent and as made.
     std::string target = server->LoginTargets().at(0);
     std::string encoded = target.substr(target.find("token=") + 6);

@@ -111,18 +111,25 @@ TEST_F(ReportTest, TheFirstReportMakesTheReporterWhenTheSceneHasNone) {
     EXPECT_EQ(all[0]->LogServerIP(), "");  // release address, empty unless configured
 }
 
-TEST(ReportUrl, TokenValueIsLeftOutOfTheLoggedAddress) {
-    struct Case {
-        const char* url;
-        const char* shown;
-    } cases[] = {
-        {"http://h/r?cmd=a&token=abc", "http://h/r?cmd=a&token="},
-        {"http://h/r?token=abc&cmd=a", "http://h/r?token=&cmd=a"},
-        {"http://h/r?cmd=a&mytoken=abc", "http://h/r?cmd=a&mytoken=abc"},
-        {"http://h/r?cmd=a", "http://h/r?cmd=a"},
+TEST_F(ReportTest, HugeServerTextsReachTheLogCutToAFewHundredBytes) {
+    const std::size_t huge = std::size_t{1} << 20;
+    const std::string length = "... (" + std::to_string(huge) + " bytes)";
+    server->SetLongTexts(huge);
+    LogIn();
+    GameNetWorkHttp::SendEventLevelPoint(1, 2, 1);
+    // The report's reply is all 'r', the login reply's message all 'm'.
+    auto cut = [&](const std::string& start) {
+        for (const auto& line : log().Texts()) {
+            if (line.starts_with(start) && line.ends_with(length)) {
+                return true;
+            }
+        }
+        return false;
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(GameNetWorkHttp::WithoutToken(c.url), c.shown) << c.url;
+    ASSERT_TRUE(StepUntil([&] { return cut("rrrrrrrr"); }));
+    EXPECT_TRUE(cut("message: mmmmmmmm"));
+    for (const auto& line : log().Texts()) {
+        EXPECT_LT(line.size(), 400U) << line.substr(0, 80);
     }
 }
 

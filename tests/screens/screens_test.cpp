@@ -6,13 +6,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/run_game.h"
 #include "data/player_data_mgr.h"
+#include "data/save_data.h"
 #include "devserver.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -30,6 +33,7 @@
 #include "screens/main_panel.h"
 #include "screens/select_cell.h"
 #include "screens/test_gm.h"
+#include "sdk/ad_mgr.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -54,6 +58,11 @@ struct Seen {
     float musicVolume = -1;        // the music volume at the end
     std::vector<std::string> gm;   // the debug panel's states: "<label>@<alpha>"
     std::vector<bool> logViewerActive;
+    // Per HUD, the hint button's ad cue as it changed while no ad page was up: "cue" (hourglass
+    // shown), "ready" (ad badge without it) or "none" (no badge), "+wait" while a request waits.
+    std::vector<std::vector<std::string>> hintCue;
+    std::vector<std::vector<std::string>> skipCue;  // the same for the skip button
+    bool frozenUnderAd = false;                     // the time scale was 0 while an ad page was up
 };
 
 class Screens : public ::testing::Test {
@@ -81,6 +90,7 @@ class Screens : public ::testing::Test {
         engine::Debug::SetConsoleEnabled(false);
     }
     void TearDown() override {
+        OpenLoadGate();
         engine::Debug::SetConsoleEnabled(true);
         if (HasFailure()) {
             for (const auto& line : log_.Lines()) {
@@ -97,8 +107,10 @@ class Screens : public ::testing::Test {
         folders_.Asset("run.jsonl", steps);
         options_.script = folders_.assetsDir() / "run.jsonl";
         seen_ = {};
+        gateUsed_ = false;
         int code = app::RunGame(options_, [this](engine::Engine& engine) {
             RegisterGameplay(engine);
+            engine.BeforeShutdown([this] { OpenLoadGate(); });
             engine.AddHook(engine::Phase::Render, [this, &engine] { Watch(engine); });
             EventCenter::Instance().AddEventListener<float>(EventName::LoginProgress,
                                                             {this, &Screens::OnLoginProgress});
@@ -109,6 +121,27 @@ class Screens : public ::testing::Test {
     }
     void OnLoginProgress(float progress) { seen_.loginProgress.push_back(progress); }
 
+    // Holds the ad network's thread, so that no load completes until the gate opens.
+    void CloseLoadGate(engine::platform::PlatformServices& services) {
+        loadGate_.emplace();
+        std::shared_future<void> open = loadGate_->get_future().share();
+        services.simulatedAds().worker().Post([open] { open.wait_for(std::chrono::seconds(30)); });
+    }
+    void OpenLoadGate() {
+        if (loadGate_) {
+            loadGate_->set_value();
+            loadGate_.reset();
+        }
+    }
+    // What a button's ad badge shows, as Seen::hintCue says.
+    static std::string Cue(engine::Engine& engine, const char* badge, const char* hourglass) {
+        if (!engine.world().Find(badge)) {
+            return "none";
+        }
+        std::string cue = engine.world().Find(hourglass) ? "cue" : "ready";
+        return engine.world().Find(AdMgr::kLoadingTemplate) ? cue + "+wait" : cue;
+    }
+
     void Watch(engine::Engine& engine) {
         auto* services = engine::platform::PlatformServices::Find(engine);
         if (services) {
@@ -118,7 +151,23 @@ class Screens : public ::testing::Test {
                 adShownAt_ = std::chrono::steady_clock::now();
             }
             adShowing_ = screen.showing();
-            if (screen.showing()) {
+            auto* ads = engine.world().FindObjectOfType<AdMgr>();
+            if (holdLoads_ && ads && ads->snapshot().init && !gateUsed_) {
+                gateUsed_ = true;
+                CloseLoadGate(*services);
+            }
+            if (loadGate_ && openGateWhen_ && openGateWhen_(engine)) {
+                OpenLoadGate();
+            }
+            if (ads && ads->snapshot().rewarded == AdLoadState::Loading) {
+                // Loads take real time: let some pass.
+                std::this_thread::sleep_for(std::chrono::milliseconds(holdLoads_ ? 4 : 2));
+            }
+            if (screen.showing() && adsNeverClose_) {
+                // The player leaves the ad up, and the game stays stopped under it.
+                engine.time().SetTimeScale(0);
+                seen_.frozenUnderAd = true;
+            } else if (screen.showing()) {
                 // Ads count real time; let it pass, then close the ad as a player would.
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 // A rewarded ad rewards once it has been up for its countdown, in real time.
@@ -154,6 +203,16 @@ class Screens : public ::testing::Test {
             if (engine.world().FindObjectOfType<GamePanel>()) {
                 seen_.hintBadgeHidden = true;
             }
+        }
+        if (auto* hud = engine.world().FindObjectOfType<GamePanel>();
+            hud && lastHud_.get() != hud) {
+            lastHud_ = hud;
+            seen_.hintCue.emplace_back();
+            seen_.skipCue.emplace_back();
+        }
+        if (engine.world().FindObjectOfType<GamePanel>() && !adShowing_) {
+            Note(seen_.hintCue.back(), Cue(engine, "HintAdImg", "HintAdLoading"));
+            Note(seen_.skipCue.back(), Cue(engine, "SkipAdImg", "SkipAdLoading"));
         }
         if (auto* panel = engine.world().FindObjectOfType<MainPanel>()) {
             Note(seen_.exitDialog, panel->ExitDialogShown());
@@ -211,7 +270,13 @@ class Screens : public ::testing::Test {
     bool adShowing_ = false;
     std::chrono::steady_clock::time_point adShownAt_;
     engine::Ref<GameMgr> lastGm_;
+    engine::Ref<GamePanel> lastHud_;
     int runs_ = 0;
+    bool adsNeverClose_ = false;  // the player never closes an ad page
+    bool holdLoads_ = false;      // no ad load completes until `openGateWhen_` holds
+    std::function<bool(engine::Engine&)> openGateWhen_;
+    std::optional<std::promise<void>> loadGate_;
+    bool gateUsed_ = false;
 };
 
 TEST_F(Screens, FirstRunOfflineGoesThroughTheTermsToLevelOneThenLaterRunsToTheStrip) {
@@ -289,12 +354,38 @@ TEST_F(Screens, QuittingOnTheLoadingScreenShowsTheTermsAgain) {
     EXPECT_EQ(log_.Count("showpanel:   ServiceTermPanel"), 1U);
 }
 
+// Progress kept while the preferences are damaged: the terms come again, and level 1 is played
+// and recorded as level 1, the rest of the progress left as it was.
+TEST_F(Screens, AFirstRunOverKeptProgressPlaysAndRecordsLevelOne) {
+    std::string win =
+        engine::ReadFile(fs::path(PONDHOP_SOURCE_ASSETS) / "Solutions" / "Level1.jsonl")
+            .value_or("");
+    ASSERT_FALSE(win.empty());
+    SeedProgress(R"({"starAmount": 5, "completeTuto": true, "playingLevelID": 6,
+                     "unlockedLevels": [1, 2, 3, 4, 5, 6], "completeLevels": [1, 2, 3, 4, 5]})");
+    std::ofstream(folders_.dataDir() / "prefs.json") << "{\"values\": {\"FirstEnterGame\": ";
+    // Longer frames: the win's camera zoom is drawn at a new size every frame.
+    options_.engine.fixedDt = 1.0 / 30;
+    ASSERT_EQ(Run(Into("Level1") + win + "{\"waitScene\": \"Level2\", \"timeout\": 20}\n" +
+                  "{\"quit\": 0}\n"),
+              0);
+    EXPECT_EQ(log_.Count("showpanel:   ServiceTermPanel"), 1U);
+    auto save = ParseSaveData(Data(PlayerDataMgr::Save_Data_FILE_NAME));
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->playingLevelID, 2) << "level 1 was won";
+    EXPECT_THAT(save->completeLevels, ElementsAre(1, 2, 3, 4, 5));
+    EXPECT_EQ(save->starAmount, 5);
+    EXPECT_THAT(save->unlockedLevels, ElementsAre(1, 2, 3, 4, 5, 6));
+    EXPECT_TRUE(save->completeTuto);
+}
+
 TEST_F(Screens, LevelOptionEntersThatLevelAndUnlocksIt) {
     options_.level = 4;
     ASSERT_EQ(Run(Into("Level4") + "{\"quit\": 0}\n"), 0);
-    std::string save = Data(PlayerDataMgr::Save_Data_FILE_NAME);
-    EXPECT_THAT(save, HasSubstr("\"playingLevelID\": 4"));
-    EXPECT_THAT(save, HasSubstr("4"));
+    auto save = ParseSaveData(Data(PlayerDataMgr::Save_Data_FILE_NAME));
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->playingLevelID, 4);
+    EXPECT_THAT(save->unlockedLevels, ElementsAre(1, 4));
     options_.level = 31;
     EXPECT_EQ(Run("{\"quit\": 0}\n"), 1) << "a level the table lacks stops the start";
 }
@@ -357,6 +448,85 @@ INSTANTIATE_TEST_SUITE_P(Ads, Hint,
                                            HintCase{"WithoutFill", 0.0, 0, 0, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A script counts unscaled time: a game frozen under an ad that is never closed does not hold
+// it, and its waits still time out.
+TEST_F(Screens, AScriptUnderAFrozenGameTimesOutNamingItsLine) {
+    options_.level = 1;
+    options_.engine.frames = 3000;
+    adsNeverClose_ = true;
+    // Into() is lines 1 to 4.
+    int code = Run(Into("Level1") +
+                   "{\"click\": \"HintBtn\"}\n{\"wait\": 1}\n"
+                   "{\"waitObject\": \"HintTxt\", \"timeout\": 2}\n{\"quit\": 0}\n");
+    EXPECT_EQ(code, 3) << "not a run to --frames";
+    EXPECT_EQ(seen_.adPages, 1);
+    EXPECT_TRUE(seen_.frozenUnderAd);
+    EXPECT_TRUE(log_.Contains("run.jsonl:7: "));
+    EXPECT_TRUE(log_.Contains("timed out after 2"));
+}
+
+struct AdCueCase {
+    const char* name;
+    bool loaded;     // a rewarded ad is loaded before the HUD comes up
+    bool pressHint;  // the player presses Hint while the ad loads
+    std::vector<std::string> hintCue;
+};
+
+class AdCue : public Screens, public ::testing::WithParamInterface<AdCueCase> {};
+
+// The hourglass on an ad badge tells the player that the ad is still on its way; it stays
+// while a request waits for it and goes once it is there.
+TEST_P(AdCue, TheHourglassShowsWhileTheRewardedAdLoads) {
+    const AdCueCase& c = GetParam();
+    options_.level = 1;
+    int waited = 0;
+    if (!c.loaded) {
+        options_.ads.latency = 0.3;  // the gate closes long before the first load could end
+        holdLoads_ = true;
+        // The ad arrives after the player has waited half a second, under the overlay or not.
+        openGateWhen_ = [&waited, &c](engine::Engine& engine) {
+            bool waiting = c.pressHint ? engine.world().Find(AdMgr::kLoadingTemplate) != nullptr
+                                       : engine.world().FindObjectOfType<GamePanel>() != nullptr;
+            return waiting && ++waited > 30;
+        };
+    }
+    std::string steps = Into("Level1");
+    if (c.loaded) {
+        // The first level starts with the ad manager; the restarted one finds the ad there.
+        steps +=
+            "{\"wait\": 2}\n{\"click\": \"PauseBtn\"}\n"
+            "{\"waitObject\": \"RestartBtn\", \"timeout\": 5}\n{\"click\": \"RestartBtn\"}\n"
+            "{\"wait\": 2}\n{\"waitObject\": \"PauseBtn\", \"timeout\": 5}\n";
+    }
+    steps += c.pressHint
+                 ? "{\"click\": \"HintBtn\"}\n{\"waitObject\": \"HintTxt\", \"timeout\": 20}\n"
+                 : "{\"wait\": 3}\n";
+    ASSERT_EQ(Run(steps + "{\"wait\": 0.3}\n{\"quit\": 0}\n"), 0);
+    ASSERT_FALSE(seen_.hintCue.empty());
+    const std::vector<std::string>& hint = seen_.hintCue.back();  // the restarted run's
+    const std::vector<std::string>& skip = seen_.skipCue.back();
+    if (c.pressHint) {
+        // Between the close and the reward the hourglass may show for a frame or two.
+        ASSERT_GE(hint.size(), 3U) << testing::PrintToString(hint);
+        EXPECT_EQ(hint[0], "cue");
+        EXPECT_EQ(hint[1], "cue+wait");
+        EXPECT_EQ(hint.back(), "none") << "the hint is paid for: no badge";
+        EXPECT_THAT(hint, testing::Not(testing::Contains("ready+wait")));
+    } else {
+        EXPECT_EQ(hint, c.hintCue) << testing::PrintToString(hint);
+    }
+    ASSERT_FALSE(skip.empty());
+    EXPECT_EQ(skip[0], c.loaded ? "ready" : "cue")
+        << "the skip costs an ad too: " << testing::PrintToString(skip);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, AdCue,
+                         ::testing::Values(AdCueCase{"Loaded", true, false, {"ready"}},
+                                           AdCueCase{
+                                               "LoadingThenLoaded", false, false, {"cue", "ready"}},
+                                           AdCueCase{"LoadingWhileTheHintWaits", false, true, {}}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 struct SkipCase {
     const char* name;
     std::int32_t level;
@@ -383,6 +553,9 @@ TEST_P(Skip, MovesOnAsTheNextLevelAllows) {
                   "{\"wait\": 0.5}\n{\"quit\": 0}\n"),
               0);
     EXPECT_EQ(seen_.adPages, c.adPages);
+    ASSERT_FALSE(seen_.skipCue.empty());
+    ASSERT_FALSE(seen_.skipCue[0].empty());
+    EXPECT_EQ(seen_.skipCue[0][0] != "none", c.adPages > 0) << "the ad badge marks a paid skip";
     std::string report = "addLevels&id=" + std::to_string(c.level) + "&type=5";
     EXPECT_EQ(log_.Contains(report), c.reported);
     std::string save = Data(PlayerDataMgr::Save_Data_FILE_NAME);

@@ -365,6 +365,62 @@ TEST_F(AdMgrTest, ASecondRequestWhileOneWaitsKeepsTheFirstSavedTimeScale) {
     EXPECT_EQ(timeScale(), 0.5F);
 }
 
+TEST_F(AdMgrTest, ARequestMadeBeforeAnEarnedRewardIsDeliveredLosesNeitherOfThem) {
+    Start();
+    StartSdk(5);
+    ASSERT_TRUE(StepUntil([&] { return SDKMgr::RewardAdLoaded(); }));
+    Heard& adShow = Listen(SDKEventDispatcher::AdShow);
+    Heard& reload = Listen("LoadRewardAd");
+    Calls hint;
+    Calls skip;
+    SDKMgr::ShowRewardedAd(hint.Rewarded());
+    CloseAdWhenPossible(0.3);
+    // The close has reached the queue; a skip request comes before the frame delivers it.
+    platform().simulatedAds().worker().WaitUntilIdle();
+    SDKMgr::ShowSkipAd(skip.Rewarded());
+    Step();
+    ASSERT_EQ(hint.size(), 1U) << "the reward went to the request it was earned for";
+    EXPECT_EQ(hint.rewarded[0], std::pair(RC::OnAdClosed, true));
+    EXPECT_EQ(hint.scales[0], 0) << "the skip request still waits with the game stopped";
+    ASSERT_EQ(adShow.size(), 2U);
+    EXPECT_FALSE(adShow.lastBool());
+    EXPECT_EQ(reload.size(), 1U);
+    EXPECT_EQ(skip.size(), 0U);
+    EXPECT_TRUE(State().showRewardAd);
+    // The skip request goes on with the next ad, and gets its own close.
+    CloseAdWhenPossible(0.3);
+    ASSERT_TRUE(StepUntil([&] { return skip.size() == 1; }));
+    EXPECT_EQ(skip.rewarded[0], std::pair(RC::OnAdClosed, true));
+    EXPECT_EQ(hint.size(), 1U);
+    EXPECT_EQ(reload.size(), 2U);
+    EXPECT_EQ(timeScale(), 1);
+    ExpectMainThread(hint);
+    ExpectMainThread(skip);
+}
+
+TEST_F(AdMgrTest, FailuresQueuedBeforeARequestDoNotAnswerIt) {
+    ads.fill = 0;
+    ads.latency = 0.3;  // real seconds: the new request's own load outlasts its first frame
+    Start();
+    StartSdk(5, 2, 4);
+    ASSERT_TRUE(StepUntil([&] { return State().rewarded == S::NoLoad; }));
+    Calls first;
+    SDKMgr::ShowRewardedAd(first.Rewarded());
+    ASSERT_TRUE(StepUntil([&] { return first.size() == 1; }));
+    // A background retry fails; its record waits for a frame when a new request comes.
+    ASSERT_TRUE(StepUntil([&] { return State().rewarded == S::Loading; }));
+    platform().simulatedAds().worker().WaitUntilIdle();
+    while (State().rewarded == S::Loading) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Calls second;
+    SDKMgr::ShowRewardedAd(second.Rewarded());
+    Step();
+    EXPECT_EQ(State().rewarded, S::Loading);
+    EXPECT_EQ(first.size(), 1U) << "the replaced callback hears nothing more";
+    EXPECT_EQ(second.size(), 0U) << "an earlier load's failure is not this request's answer";
+}
+
 TEST_F(AdMgrTest, ARequestWhileTheAdIsLoadedShowsItOnTheNextFrame) {
     Start();
     StartSdk();

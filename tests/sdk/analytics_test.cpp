@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string_view>
+#include <utility>
 
 #include "sdk/sdk_events.h"
 #include "sdk_fixture.h"
@@ -118,15 +123,50 @@ TEST_F(AnalyticsTest, IncomingMessagesNameTheirSender) {
     EXPECT_EQ(SDKMgr::Instance().analyticsMgr()->RemoteConfigGetValue("k", "d"), "d");
 }
 
+// Each constant is spelt as its own name, so a name in code and on the wire are one.
 TEST(SdkEventCatalogue, HoldsEveryEventOnceUnderItsOwnName) {
-    std::set<std::string> names(SdkEvents::kCatalogue.begin(), SdkEvents::kCatalogue.end());
-    EXPECT_EQ(names.size(), 12U);
-    for (const char* name :
-         {"AdMgrInited", "GMEnable", "LOG_Enable", "AdShow", "PauseAllAudio", "ApplicationFocus",
-          "BannerLoaded", "RewardLoaded", "LoadInterstitialAd", "LoadRewardAd", "UpdatePushToken",
-          "ShareSuccess"}) {
-        EXPECT_TRUE(names.contains(name)) << name;
+#define POND_EVENT(name) std::pair<std::string_view, const char*>(#name, SdkEvents::name)
+    const std::pair<std::string_view, const char*> events[] = {
+        POND_EVENT(AdMgrInited),  POND_EVENT(GMEnable),        POND_EVENT(LOG_Enable),
+        POND_EVENT(AdShow),       POND_EVENT(PauseAllAudio),   POND_EVENT(ApplicationFocus),
+        POND_EVENT(BannerLoaded), POND_EVENT(RewardLoaded),    POND_EVENT(LoadInterstitialAd),
+        POND_EVENT(LoadRewardAd), POND_EVENT(UpdatePushToken), POND_EVENT(ShareSuccess)};
+#undef POND_EVENT
+    std::set<std::string> catalogue(SdkEvents::kCatalogue.begin(), SdkEvents::kCatalogue.end());
+    EXPECT_EQ(catalogue.size(), std::size(events)) << "every event once";
+    for (auto [identifier, value] : events) {
+        EXPECT_EQ(identifier, value);
+        EXPECT_TRUE(catalogue.contains(value)) << value;
     }
+}
+
+// A literal beside the catalogue can drift from it unnoticed: every SDK event the game sends
+// goes by its catalogue constant. The game's sources are read for dispatches of a literal.
+TEST(SdkEventCatalogue, TheGameSendsSdkEventsOnlyByTheirCatalogueNames) {
+    const std::set<std::string> catalogue(SdkEvents::kCatalogue.begin(),
+                                          SdkEvents::kCatalogue.end());
+    const std::regex literal(R"re(Dispatch\(\s*"([^"]*)")re");
+    const fs::path src(PONDHOP_SOURCE_DIR);
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        const fs::path& path = entry.path();
+        if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h") ||
+            path.lexically_relative(src).begin()->string() == "engine") {
+            continue;
+        }
+        ++files;
+        std::ifstream in(path);
+        int number = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++number;
+            for (std::sregex_iterator m(line.begin(), line.end(), literal), end; m != end; ++m) {
+                EXPECT_FALSE(catalogue.contains((*m)[1].str()))
+                    << path.lexically_relative(src).string() << ":" << number << " sends \""
+                    << (*m)[1].str() << "\" as a literal";
+            }
+        }
+    }
+    EXPECT_GT(files, 100) << "the game's sources were read";
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ class GameRun : public ::testing::Test {
   protected:
     void SetUp() override {
         for (const char* file :
-             {"SdkConfig.json", "Resources/SdkLoading.json", "Datas/Language.txt"}) {
+             {"SdkConfig.json", "Resources/SdkLoading.json",
+              "Resources/Sprites/UI/Icon/Icon_AdLoading.svg", "Datas/Language.txt"}) {
             auto text = engine::ReadFile(fs::path(PONDHOP_SOURCE_ASSETS) / file);
             ASSERT_TRUE(text) << file;
             folders_.Asset(file, *text);

@@ -62,7 +62,10 @@ class SdkFixture : public testing_support::EngineFixture {
         Asset("Scenes/A.json", R"({"objects": []})");
         Asset("Scenes/B.json", R"({"objects": []})");
         Asset("SdkConfig.json", Shipped("SdkConfig.json"));
-        Asset("Resources/SdkLoading.json", Shipped("Resources/SdkLoading.json"));
+        for (const char* file :
+             {"Resources/SdkLoading.json", "Resources/Sprites/UI/Icon/Icon_AdLoading.svg"}) {
+            Asset(file, Shipped(file));
+        }
         Asset("Datas/LevelConfig.txt", LevelTable(40));
         Asset("Datas/LevelHint.txt", HintTable(40));
         Asset("Datas/Language.txt", Shipped("Datas/Language.txt"));

@@ -7,12 +7,15 @@
 namespace testing_support {
 
 EngineFixture::EngineFixture() {
-    engine::Debug::SetConsoleEnabled(std::getenv("PONDHOP_TEST_LOG") != nullptr);
+    bool show = std::getenv("PONDHOP_TEST_LOG") != nullptr;
+    engine::Debug::SetConsoleEnabled(show);
+    engine::Debug::SetVerbose(show);
 }
 
 EngineFixture::~EngineFixture() {
     Shutdown();
     engine::Debug::SetConsoleEnabled(true);
+    engine::Debug::SetVerbose(false);
 }
 
 void EngineFixture::Step(int frames) {

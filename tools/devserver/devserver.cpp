@@ -165,6 +165,7 @@ struct Server::State {
     Refuse refuse = Refuse::None;
     std::chrono::milliseconds loginDelay{0};
     Malformed malformed = Malformed::None;
+    std::size_t longTexts = 0;
     int loginRequests = 0;
     int loginsAccepted = 0;
     int connections = 0;
@@ -317,13 +318,15 @@ http::response<http::string_body> Login(State& s, const http::request<http::stri
         return 0;
     });
     s.Say("login accepted: account " + std::to_string(accountId));
+    std::size_t longTexts = s.Locked([&] { return s.longTexts; });
     Json data{{"maintainValue", 0},
               {"accountId", accountId},
               {"gateToken", gate},
               {"serverId", s.options.serverId},
               {"loginPath", s.GameUrl()}};
+    std::string message = longTexts > 0 ? std::string(longTexts, 'm') : std::string("ok");
     return Reply(req, http::status::ok,
-                 Json{{"code", 200}, {"message", "ok"}, {"data", data}}.dump());
+                 Json{{"code", 200}, {"message", message}, {"data", data}}.dump());
 }
 
 http::response<http::string_body> Report(State& s, const http::request<http::string_body>& req,
@@ -340,7 +343,9 @@ http::response<http::string_body> Report(State& s, const http::request<http::str
         return 0;
     });
     s.Say("report " + (query.contains("cmd") ? query.at("cmd") : std::string("?")));
-    return Reply(req, http::status::ok, "ok", "text/plain");
+    std::size_t longTexts = s.Locked([&] { return s.longTexts; });
+    return Reply(req, http::status::ok,
+                 longTexts > 0 ? std::string(longTexts, 'r') : std::string("ok"), "text/plain");
 }
 
 asio::awaitable<http::response<http::string_body>> Respond(
@@ -660,6 +665,10 @@ void Server::SetLoginDelay(std::chrono::milliseconds delay) {
 
 void Server::SetMalformed(Malformed malformed) {
     state_->Locked([&] { return state_->malformed = malformed; });
+}
+
+void Server::SetLongTexts(std::size_t bytes) {
+    state_->Locked([&] { return state_->longTexts = bytes; });
 }
 
 void Server::CloseConnections() {

@@ -83,6 +83,9 @@ class Server {
     void SetRefuse(Refuse refuse);
     void SetLoginDelay(std::chrono::milliseconds delay);
     void SetMalformed(Malformed malformed);
+    // The login reply's message and every report's reply become this many bytes ('m' and
+    // 'r'), for tests of what the client logs of them; 0: their usual short texts.
+    void SetLongTexts(std::size_t bytes);
     // Closes every open game connection with a close message.
     void CloseConnections();
 

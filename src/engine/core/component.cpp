@@ -1,10 +1,33 @@
 #include "engine/core/component.h"
 
+#include <exception>
+#include <typeinfo>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/type_name.h"
 #include "engine/core/world.h"
 
 namespace engine {
+namespace {
+
+const char* HookName(Hook hook) {
+    static constexpr const char* kNames[] = {"Awake",
+                                             "OnEnable",
+                                             "Start",
+                                             "Update",
+                                             "LateUpdate",
+                                             "FixedUpdate",
+                                             "OnDisable",
+                                             "OnDestroy",
+                                             "OnApplicationFocus",
+                                             "OnTriggerEnter2D",
+                                             "OnTriggerStay2D",
+                                             "OnTriggerExit2D"};
+    return kNames[static_cast<std::size_t>(hook)];
+}
+
+}  // namespace
 
 Component::~Component() = default;
 
@@ -52,22 +75,22 @@ void ComponentAccess::Awake(Component& c) {
         return;
     }
     c.awoken_ = true;
-    c.Awake();
+    Guarded(c, Hook::Awake, [&] { c.Awake(); });
 }
 
 void ComponentAccess::Start(Component& c) {
     c.started_ = true;
-    c.Start();
+    Guarded(c, Hook::Start, [&] { c.Start(); });
 }
 
 void ComponentAccess::SyncEnabled(Component& c) {
     bool want = c.enabled_ && c.awoken_ && !c.destroyPending_ && c.gameObject_->activeInHierarchy();
     if (want && !c.enabledCalled_) {
         c.enabledCalled_ = true;
-        c.OnEnable();
+        Guarded(c, Hook::OnEnable, [&] { c.OnEnable(); });
     } else if (!want && c.enabledCalled_) {
         c.enabledCalled_ = false;
-        c.OnDisable();
+        Guarded(c, Hook::OnDisable, [&] { c.OnDisable(); });
     }
 }
 
@@ -78,8 +101,26 @@ void ComponentAccess::Destroyed(Component& c) {
     c.destroyHooked_ = true;
     SyncEnabled(c);
     if (c.awoken_) {
-        c.OnDestroy();
+        Guarded(c, Hook::OnDestroy, [&] { c.OnDestroy(); });
     }
+}
+
+void ComponentAccess::Failed(Component& c, Hook hook) {
+    std::string what;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+        what = "an unknown error";
+    }
+    auto bit = static_cast<std::uint16_t>(1U << static_cast<unsigned>(hook));
+    if ((c.failedHooks_ & bit) != 0) {
+        return;
+    }
+    c.failedHooks_ = static_cast<std::uint16_t>(c.failedHooks_ | bit);
+    Debug::LogError(ClassNameOf(typeid(c)) + "." + HookName(hook) + " failed: " + what +
+                    " (object \"" + c.name() + "\")");
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "engine/core/content_error.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 
@@ -71,19 +73,52 @@ class Component : public Object {
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroyPending_ = false;
     bool destroyHooked_ = false;
+    std::uint16_t failedHooks_ = 0;  // one bit per hook that has failed and been logged
 };
 
-// The engine's door to the protected hooks; game code has no use for it.
+// The hooks the engine calls, as the one log line of a failing hook names them.
+enum class Hook : std::uint8_t {
+    Awake,
+    OnEnable,
+    Start,
+    Update,
+    LateUpdate,
+    FixedUpdate,
+    OnDisable,
+    OnDestroy,
+    OnApplicationFocus,
+    OnTriggerEnter2D,
+    OnTriggerStay2D,
+    OnTriggerExit2D,
+};
+
+// The engine's door to the protected hooks; game code has no use for it. A hook that throws
+// is logged ("<Type>.<Hook> failed: ...", once per component and hook) and the frame goes
+// on, as with routines and posted tasks. A content error passes: it ends the run on purpose.
 struct ComponentAccess {
     static void Awake(Component& c);
     static void Start(Component& c);
-    static void Update(Component& c) { c.Update(); }
-    static void LateUpdate(Component& c) { c.LateUpdate(); }
-    static void FixedUpdate(Component& c) { c.FixedUpdate(); }
-    static void Focus(Component& c, bool focused) { c.OnApplicationFocus(focused); }
-    static void TriggerEnter(Component& c, Collider2D& o) { c.OnTriggerEnter2D(o); }
-    static void TriggerStay(Component& c, Collider2D& o) { c.OnTriggerStay2D(o); }
-    static void TriggerExit(Component& c, Collider2D& o) { c.OnTriggerExit2D(o); }
+    static void Update(Component& c) {
+        Guarded(c, Hook::Update, [&] { c.Update(); });
+    }
+    static void LateUpdate(Component& c) {
+        Guarded(c, Hook::LateUpdate, [&] { c.LateUpdate(); });
+    }
+    static void FixedUpdate(Component& c) {
+        Guarded(c, Hook::FixedUpdate, [&] { c.FixedUpdate(); });
+    }
+    static void Focus(Component& c, bool focused) {
+        Guarded(c, Hook::OnApplicationFocus, [&] { c.OnApplicationFocus(focused); });
+    }
+    static void TriggerEnter(Component& c, Collider2D& o) {
+        Guarded(c, Hook::OnTriggerEnter2D, [&] { c.OnTriggerEnter2D(o); });
+    }
+    static void TriggerStay(Component& c, Collider2D& o) {
+        Guarded(c, Hook::OnTriggerStay2D, [&] { c.OnTriggerStay2D(o); });
+    }
+    static void TriggerExit(Component& c, Collider2D& o) {
+        Guarded(c, Hook::OnTriggerExit2D, [&] { c.OnTriggerExit2D(o); });
+    }
     // OnEnable or OnDisable, whichever brings the component in line with its state.
     static void SyncEnabled(Component& c);
     static void Destroyed(Component& c);
@@ -94,6 +129,21 @@ struct ComponentAccess {
     static bool HasUpdate(const Component& c) { return !c.noUpdate_; }
     static bool HasLateUpdate(const Component& c) { return !c.noLateUpdate_; }
     static bool HasFixedUpdate(const Component& c) { return !c.noFixedUpdate_; }
+
+  private:
+    // Costs nothing while nothing throws; the failure path is out of line.
+    template <class Call>
+    static void Guarded(Component& c, Hook hook, const Call& call) {
+        try {
+            call();
+        } catch (const ContentError&) {
+            throw;
+        } catch (...) {
+            Failed(c, hook);
+        }
+    }
+    // Inside a catch block: logs the exception in flight, the first time for this hook.
+    static void Failed(Component& c, Hook hook);
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/core/log_text.h"
+
 namespace engine {
 namespace {
 
@@ -12,6 +14,8 @@ struct LogState {
     std::vector<std::pair<int, Debug::Sink>> sinks;
     int nextId = 1;
     bool console = true;
+    bool verbose = false;
+    bool debugLog = true;
 };
 
 LogState& State() {
@@ -34,13 +38,14 @@ const char* Prefix(LogLevel level) {
 }  // namespace
 
 void Debug::Write(LogLevel level, std::string_view text) {
-    LogLine line{level, std::string(text)};
+    // Here, so that an address quoted anywhere (an error text, a report) loses its token.
+    LogLine line{level, WithoutTokens(text)};
     auto& state = State();
     std::vector<Sink> sinks;
     bool console = false;
     {
         std::lock_guard lock(state.mutex);
-        console = state.console;
+        console = state.console && (level != LogLevel::Info || (state.verbose && state.debugLog));
         sinks.reserve(state.sinks.size());
         for (auto& [id, sink] : state.sinks) {
             sinks.push_back(sink);
@@ -75,6 +80,18 @@ void Debug::SetConsoleEnabled(bool enabled) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     state.console = enabled;
+}
+
+void Debug::SetVerbose(bool verbose) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.verbose = verbose;
+}
+
+void Debug::SetDebugLogEnabled(bool enabled) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.debugLog = enabled;
 }
 
 LogCapture::LogCapture() {

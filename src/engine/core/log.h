@@ -16,7 +16,9 @@ struct LogLine {
 };
 
 // The debug log. Thread-safe: the network and SDK threads log too.
-// Sinks receive every line; the console and the --log file are sinks.
+// Sinks (the --log file, the log viewer, captures) receive every line. The console shows
+// warnings and errors on stderr always, and the debug lines on stdout only in a verbose run
+// while the debug log is on. No line carries the value of a "token" query parameter.
 class Debug {
   public:
     static void Log(std::string_view text) { Write(LogLevel::Info, text); }
@@ -28,8 +30,13 @@ class Debug {
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
 
-    // The console sink is on unless switched off (tests keep their output quiet).
+    // The console is on unless switched off (tests keep their output quiet).
     static void SetConsoleEnabled(bool enabled);
+    // --verbose: the debug lines reach the console too.
+    static void SetVerbose(bool verbose);
+    // The configuration's log switch: off keeps the debug lines off the console, however
+    // verbose the run. Warnings and errors are not its to silence.
+    static void SetDebugLogEnabled(bool enabled);
 };
 
 // Collects the log lines written during its lifetime, for tests and checks.

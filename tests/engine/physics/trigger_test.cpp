@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -295,6 +298,54 @@ TEST_F(Triggers, LayersThatDoNotCollideDoNotReport) {
     frog.SetLayer(kRedFrog);
     Step();
     EXPECT_THAT(journal, ElementsAre("Pond.Enter(Frog)", "Pond.Exit(Red)"));
+}
+
+// Throws from every trigger report it hears.
+class Spiky : public engine::Component {
+  public:
+    int heard = 0;
+
+  protected:
+    void OnTriggerEnter2D(engine::Collider2D&) override { Fail("enter"); }
+    void OnTriggerStay2D(engine::Collider2D&) override { Fail("stay"); }
+    void OnTriggerExit2D(engine::Collider2D&) override { Fail("exit"); }
+
+  private:
+    void Fail(const char* what) {
+        ++heard;
+        throw std::runtime_error(what);
+    }
+};
+
+TEST_F(Triggers, AFailingReportIsLoggedOnceAndTheOthersStillArrive) {
+    auto& button = Make("Button", {0, 0});
+    Box(button, {1, 1}, true);
+    auto& spiky = button.AddComponent<Spiky>();
+    Log(button);
+    auto& frog = Make("Frog", {-3, 0});
+    Body(frog);
+    Circle(frog, 0.25F);
+    Log(frog);
+    Step();
+    for (int round = 0; round < 2; ++round) {
+        frog.transform().SetPosition(Vec2{0, 0});
+        Step(3);
+        frog.transform().SetPosition(Vec2{3, 0});
+        Step(2);
+    }
+    EXPECT_EQ(spiky.heard, 2 * 4);
+    // The component after the failing one, and the other side, hear every report.
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Button.Exit(Frog)"), 2);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Frog.Stay(Button)"), 4);
+    for (const char* line :
+         {"Spiky.OnTriggerEnter2D failed: enter", "Spiky.OnTriggerStay2D failed: stay",
+          "Spiky.OnTriggerExit2D failed: exit"}) {
+        std::size_t n = 0;
+        for (const auto& text : log().Texts()) {
+            n += text.find(line) != std::string::npos ? 1U : 0U;
+        }
+        EXPECT_EQ(n, 1U) << line;
+    }
 }
 
 }  // namespace
