@@ -17,8 +17,10 @@
 #include "engine/platform/platform_services.h"
 #include "engine/render/render_system.h"
 #include "engine/web/network.h"
+#include "frame/scenes_mgr.h"
 #include "gameplay/register_gameplay.h"
 #include "net/server_config.h"
+#include "screens/scene_load_failure.h"
 #include "screens/start_options.h"
 
 namespace app {
@@ -106,6 +108,7 @@ int RunGame(const CommandLine& options, const std::function<void(engine::Engine&
             start.level = options.level;
             StartOptions::Provide(engine, start);
         }
+        ScenesMgr::Instance().SetLoadFailed(&SceneLoadFailure::Handle);
         if (prepare) {
             prepare(engine);
         }

@@ -175,6 +175,20 @@ void PlayerDataMgr::AddStar(std::int32_t value) {
     SaveData();
 }
 
+void PlayerDataMgr::RecordWin(std::int32_t id) {
+    saveData.completeTuto = true;
+    auto& won = saveData.completeLevels;
+    if (std::find(won.begin(), won.end(), id) == won.end()) {
+        won.push_back(id);
+        saveData.starAmount = Saturate(std::int64_t{saveData.starAmount} + 1);
+    }
+    std::int32_t next = id + 1;
+    if (!IsUnlockLevel(next) && DataMgr::Instance().LevelConfig().HasID(next)) {
+        saveData.unlockedLevels.push_back(next);
+    }
+    SaveData();
+}
+
 void PlayerDataMgr::SaveFirstEnterGame(bool b) {
     firstEnterGame = b;
     Update();

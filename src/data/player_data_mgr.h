@@ -37,6 +37,10 @@ class PlayerDataMgr : public BaseManager<PlayerDataMgr> {
     void UnlockLevel(std::int32_t id);
     bool IsUnlockLevel(std::int32_t id) const;
     void AddStar(std::int32_t value);
+    // A win of level `id`, in one write: the tutorial done, the level won (a star the first
+    // time) and the next level unlocked, so that no stop between writes can leave a won
+    // level's successor locked.
+    void RecordWin(std::int32_t id);
     void SaveFirstEnterGame(bool b);
     // Writes the settings file only: no preferences, no listeners.
     void SaveSettingData(bool musicOn, bool sfxOn, bool vibrationOn);

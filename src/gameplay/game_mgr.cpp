@@ -137,14 +137,20 @@ void GameMgr::OnFrogIntoWater() {
     GameplayOutlets::Current().sendLevelPoint(levelID, LevelReportType::Win, seconds);
 }
 
-void GameMgr::SaveAndLoadNext() {
-    PlayerDataMgr& data = PlayerDataMgr::Instance();
-    data.saveData.completeTuto = true;
-    if (!Contains(data.saveData.completeLevels, levelID)) {
-        data.saveData.completeLevels.push_back(levelID);
-        data.AddStar(1);
+bool GameMgr::LeftAlready(const char* step) const {
+    if (!movedOn_ && !ScenesMgr::Instance().Leaving()) {
+        return false;
     }
-    data.SaveData();
+    engine::Debug::Log(std::string("GameMgr: level ") + std::to_string(levelID) +
+                       " is being left; its " + step + " does nothing");
+    return true;
+}
+
+void GameMgr::SaveAndLoadNext() {
+    if (LeftAlready("win step")) {
+        return;
+    }
+    PlayerDataMgr::Instance().RecordWin(levelID);
     if (levelID % 3 == 0) {
         engine::Ref<GameMgr> self(this);
         GameplayOutlets::Current().showInterstitial([self](InterstitialAdCallBack) {
@@ -158,6 +164,10 @@ void GameMgr::SaveAndLoadNext() {
 }
 
 void GameMgr::LoadNext() {
+    if (LeftAlready("move to the next level")) {
+        return;
+    }
+    movedOn_ = true;
     UIManager::Instance().HideAllPanel();
     PlayerDataMgr& data = PlayerDataMgr::Instance();
     data.AddLevelID();

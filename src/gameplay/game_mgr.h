@@ -26,6 +26,8 @@ class GameMgr : public GameSingletonMono<GameMgr> {
     void SetPause(bool b) { isPaused = b; }
     void SetLastOperationTimie() { lastOperationTime = nowTime; }
     std::int32_t NextLevel() const;
+    // Moves on once per level run; nothing once the run is being left (a transition away from
+    // it has been asked for: skip, restart, exit, a fall, or this).
     void LoadNext();
 
     std::int32_t LevelID() const { return levelID; }
@@ -40,6 +42,7 @@ class GameMgr : public GameSingletonMono<GameMgr> {
     void OnFrogIntoWater();
     void ShakeCamera();
     void PlayLvInterstitialAd(std::int32_t time);
+    // Records the win and moves on; nothing once the run is being left.
     void SaveAndLoadNext();
 
   protected:
@@ -51,6 +54,9 @@ class GameMgr : public GameSingletonMono<GameMgr> {
     void BeforOnDestroy() override;
 
   private:
+    // Whether the run is being left, so that `step` must do nothing (and logs so).
+    bool LeftAlready(const char* step) const;
+
     std::vector<engine::Ref<Frog>> frogList;
     std::int32_t frogAmoutInWater = 0;
     engine::Ref<engine::Transform> mainCam;
@@ -65,4 +71,5 @@ class GameMgr : public GameSingletonMono<GameMgr> {
     float nowTime = 0;
     float noOperationTime = 0;
     bool listening_ = false;
+    bool movedOn_ = false;
 };

@@ -59,20 +59,28 @@ class GameplayFixture : public testing_support::EngineFixture {
             R"({"name": "GamePanel", "components": [{"type": "RectTransform"}, {"type": "FakeHud"}],
                 "children": [{"name": "LightCircle",
                               "components": [{"type": "RectTransform"}, {"type": "Image"}]}]})");
-        std::string levels;
         std::string hints;
         for (int n = 1; n <= 3; ++n) {
             std::string id = std::to_string(n);
-            levels += "[Level" + id + "]\nID=" + id + "\nSceneName=Level" + id + "\n";
             hints += "[Hint" + id + "]\nID=" + id + "\nEnglish=h\n";
         }
-        Asset("Datas/LevelConfig.txt", levels);
+        Asset("Datas/LevelConfig.txt", LevelTable(3));
         Asset("Datas/LevelHint.txt", hints);
         Asset("Scenes/SelectScene.json", R"({"objects": []})");
         Asset("Scenes/Empty.json", R"({"objects": []})");
         for (int n = 1; n <= 3; ++n) {
             Asset("Scenes/Level" + std::to_string(n) + ".json", kCamera);
         }
+    }
+
+    // A level table of levels 1 to `count`, level n in the scene "Level<n>".
+    static std::string LevelTable(int count) {
+        std::string levels;
+        for (int n = 1; n <= count; ++n) {
+            std::string id = std::to_string(n);
+            levels += "[Level" + id + "]\nID=" + id + "\nSceneName=Level" + id + "\n";
+        }
+        return levels;
     }
 
     static constexpr const char* kCamera =

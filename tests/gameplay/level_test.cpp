@@ -2,9 +2,11 @@
 
 #include <fstream>
 
+#include "data/player_data_mgr.h"
 #include "data/save_data.h"
 #include "engine/core/files.h"
 #include "frame/event_center.h"
+#include "frame/scenes_mgr.h"
 #include "frame/ui_manager.h"
 #include "gameplay/frog.h"
 #include "gameplay/game_mgr.h"
@@ -114,6 +116,52 @@ TEST_F(Level, AFrogThatRegistersTwiceCountsOnceAndNoOperationRepeats) {
     StepSeconds(11);
     EventCenter::Instance().RemoveEventListener(EventName::NoOperation, count);
     EXPECT_EQ(raised, 2);
+}
+
+TEST_F(Level, AThirdLevelsWinUnlocksTheNextInTheSameWriteBeforeItsAd) {
+    Asset("Datas/LevelConfig.txt", LevelTable(4));
+    Asset("Scenes/Level4.json", kCamera);
+    Start(3);
+    int writes = 0;
+    PlayerDataMgr::Instance().AddUpdateListener(engine::Action([&writes] { ++writes; }));
+    Win();
+    StepSeconds(4.1);
+    ASSERT_EQ(interstitials_.size(), 1U);
+    EXPECT_EQ(writes, 1);
+    // The ad never closes (the game is closed while it shows): the stored record has it all.
+    SaveData saved = Saved();
+    EXPECT_THAT(saved.completeLevels, ElementsAre(3));
+    EXPECT_THAT(saved.unlockedLevels, ElementsAre(1, 2, 3, 4));
+    EXPECT_EQ(saved.starAmount, 1);
+    EXPECT_TRUE(saved.completeTuto);
+    EXPECT_EQ(engine().scenes().activeSceneName(), "Level3") << "the ad comes first";
+    interstitials_[0](InterstitialAdCallBack::OnAdClosed);
+    StepSeconds(0.8);
+    EXPECT_EQ(engine().scenes().activeSceneName(), "Level4");
+    EXPECT_EQ(Saved().playingLevelID, 4);
+}
+
+// Once a transition away from the level has been asked for, the level run is over: its win
+// step and moving on do nothing, whoever asked.
+TEST_F(Level, ALevelBeingLeftNeitherStoresItsWinNorMovesOnAgain) {
+    Start(1);
+    Win();
+    StepSeconds(3.5);
+    ScenesMgr::Instance().ReloadScene();
+    StepSeconds(0.6);
+    EXPECT_TRUE(log().Contains("GameMgr: level 1 is being left; its win step does nothing"));
+    SaveData saved = Saved();
+    EXPECT_TRUE(saved.completeLevels.empty());
+    EXPECT_EQ(saved.playingLevelID, 1);
+    StepSeconds(1);
+    EXPECT_EQ(engine().scenes().activeSceneName(), "Level1");
+    EXPECT_EQ(Mgr().LevelID(), 1);
+
+    Mgr().LoadNext();
+    Mgr().LoadNext();
+    StepSeconds(1);
+    EXPECT_EQ(engine().scenes().activeSceneName(), "Level2");
+    EXPECT_EQ(Saved().playingLevelID, 2) << "one level on, not two";
 }
 
 }  // namespace

@@ -572,6 +572,124 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{"LastLevelGoesToTheStrip", 30, "", "SelectScene", 0, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A frog that falls while the entering transition still runs reloads the level all the same.
+TEST_F(Screens, AFallRightAfterARestartReloadsTheLevelAndItsHudComesBack) {
+    options_.level = 13;
+    ASSERT_EQ(Run(Into("Level13") +
+                  "{\"click\": \"PauseBtn\"}\n{\"waitObject\": \"RestartBtn\", \"timeout\": 5}\n"
+                  "{\"click\": \"RestartBtn\"}\n{\"wait\": 0.8}\n"
+                  "{\"drag\": {\"from\": [-4.1, 0.3], \"to\": [-1.8, 0.3], \"seconds\": 0.3}}\n"
+                  "{\"wait\": 3}\n{\"waitObject\": \"PauseBtn\", \"timeout\": 5}\n"
+                  "{\"click\": \"PauseBtn\"}\n{\"wait\": 0.3}\n{\"quit\": 0}\n"),
+              0);
+    EXPECT_TRUE(log_.Contains("a scene transition is running; \"Level13\" follows it"))
+        << "the fall came while the restart's transition ran";
+    EXPECT_THAT(seen_.level, ElementsAre("Level13#1:run", "Level13#1:pause", "Level13#2:run",
+                                         "Level13#3:run", "Level13#3:pause"));
+}
+
+// Skip or restart pressed while the win display runs out: the win's own step, due meanwhile,
+// finds its level being left and does nothing, so the player moves one level at most. The
+// shipped solution wins level 1 about 1.5 s before its end; the win step is due 4 s after the
+// win, and the steps below leave the level some 3.5 s after it.
+struct LeaveCase {
+    const char* name;
+    const char* steps;    // what the player does once the win display has nearly run out
+    const char* arrives;  // the scene that follows
+    std::int32_t playing;
+    const char* runs;  // the level runs seen, from the winning one on
+};
+
+class LeaveDuringTheWin : public Screens, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveDuringTheWin, MovesOneLevelAtMost) {
+    const LeaveCase& c = GetParam();
+    SeedProgress(R"({"starAmount": 1, "completeTuto": true, "playingLevelID": 1,
+                     "unlockedLevels": [1, 2], "completeLevels": [1]})");
+    options_.level = 1;
+    auto solution = engine::ReadFile(fs::path(PONDHOP_SOURCE_ASSETS) / "Solutions/Level1.jsonl");
+    ASSERT_TRUE(solution);
+    ASSERT_EQ(Run(Into("Level1") + *solution + c.steps + "{\"waitScene\": \"" + c.arrives +
+                  "\", \"timeout\": 5}\n{\"wait\": 1}\n"
+                  "{\"waitObject\": \"PauseBtn\", \"timeout\": 5}\n{\"quit\": 0}\n"),
+              0);
+    EXPECT_TRUE(log_.Contains("GameMgr: level 1 is being left; its win step does nothing"))
+        << "the win step came due while the level was being left";
+    auto save = ParseSaveData(Data(PlayerDataMgr::Save_Data_FILE_NAME));
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->playingLevelID, c.playing);
+    EXPECT_THAT(save->unlockedLevels, ElementsAre(1, 2)) << "level 3 stays locked";
+    EXPECT_THAT(seen_.level, testing::Contains(c.runs));
+    EXPECT_EQ(seen_.level.back(), c.runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, LeaveDuringTheWin,
+    ::testing::Values(LeaveCase{"Skip", "{\"wait\": 2.2}\n{\"click\": \"SkipBtn\"}\n", "Level2", 2,
+                                "Level2#2:run"},
+                      LeaveCase{"Restart",
+                                "{\"wait\": 2.1}\n{\"click\": \"PauseBtn\"}\n"
+                                "{\"waitObject\": \"RestartBtn\", \"timeout\": 5}\n"
+                                "{\"click\": \"RestartBtn\"}\n",
+                                "Level1", 1, "Level1#2:run"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A level whose scene cannot be loaded does not strand the player.
+struct UnloadableCase {
+    const char* name;
+    bool levelOption;    // started with --level 1
+    const char* broken;  // the scene file that is broken
+    const char* steps;   // once the terms are accepted
+    int exitCode;
+};
+
+class UnloadableLevel : public Screens, public ::testing::WithParamInterface<UnloadableCase> {};
+
+TEST_P(UnloadableLevel, StopsOrGoesBackToTheLevelSelect) {
+    const UnloadableCase& c = GetParam();
+    SeedProgress(R"({"starAmount": 0, "completeTuto": false, "playingLevelID": 1,
+                     "unlockedLevels": [1, 2], "completeLevels": []})");
+    if (c.levelOption) {
+        options_.level = 1;
+    }
+    fs::path scene = folders_.assetsDir() / "Scenes" / (std::string(c.broken) + ".json");
+    std::ofstream(scene) << "{\"objects\": [";
+    int code = Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n{\"click\": \"AcceptBtn\"}\n" +
+                   std::string(c.steps));
+    EXPECT_EQ(code, c.exitCode);
+    bool said = false;
+    for (const auto& line : log_.Lines()) {
+        said = said ||
+               (line.level == engine::LogLevel::Error &&
+                line.text.find(std::string("scene \"") + c.broken + "\" cannot be loaded") !=
+                    std::string::npos &&
+                line.text.find("Scenes/" + std::string(c.broken) + ".json") != std::string::npos);
+    }
+    EXPECT_TRUE(said) << "an error line names the scene and the place in its file";
+    EXPECT_EQ(log_.Contains("toast: This level could not be loaded."), c.exitCode == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, UnloadableLevel,
+    ::testing::Values(
+        UnloadableCase{"ChosenLevelStops", true, "Level1", "{\"wait\": 10}\n{\"quit\": 0}\n", 1},
+        UnloadableCase{"NextLevelOfAChosenLevelStops", true, "Level2",
+                       "{\"waitScene\": \"Level1\", \"timeout\": 10}\n"
+                       "{\"waitObject\": \"SkipBtn\", \"timeout\": 5}\n{\"click\": \"SkipBtn\"}\n"
+                       "{\"wait\": 10}\n{\"quit\": 0}\n",
+                       1},
+        UnloadableCase{"FirstLevelGoesToTheLevelSelect", false, "Level1",
+                       "{\"waitScene\": \"SelectScene\", \"timeout\": 10}\n"
+                       "{\"waitObject\": \"Cell1\", \"timeout\": 5}\n{\"quit\": 0}\n",
+                       0},
+        UnloadableCase{"NextLevelGoesToTheLevelSelect", false, "Level2",
+                       "{\"waitScene\": \"Level1\", \"timeout\": 10}\n"
+                       "{\"waitObject\": \"SkipBtn\", \"timeout\": 5}\n{\"click\": \"SkipBtn\"}\n"
+                       "{\"waitScene\": \"SelectScene\", \"timeout\": 10}\n"
+                       "{\"waitObject\": \"Cell1\", \"timeout\": 5}\n{\"quit\": 0}\n",
+                       0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(Screens, TheExitDialogCancelsAndThenQuitsTheGame) {
     ASSERT_EQ(Run(Into("Level1") + "{\"quit\": 0}\n"), 0);
     // Quit code 3 is the script's own: reached only if the confirm button did not quit.

@@ -1,6 +1,7 @@
 #include "engine/core/scene_manager.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/content_error.h"
 #include "engine/core/files.h"
@@ -40,6 +41,23 @@ std::vector<std::string> SceneManager::SceneNames() const {
     return names;
 }
 
+SceneManager::Parsed SceneManager::Parse(const fs::path& path, const std::string& file) {
+    auto text = ReadFile(path);
+    if (!text) {
+        return {std::nullopt, file + ": cannot be read"};
+    }
+    Json doc;
+    try {
+        doc = Json::parse(*text);
+    } catch (const Json::parse_error& e) {
+        return {std::nullopt, file + ": " + e.what()};
+    }
+    if (!doc.is_object() || !doc.contains("objects")) {
+        return {std::nullopt, file + ": expected {\"objects\": [...]}"};
+    }
+    return {std::move(doc.at("objects")), {}};
+}
+
 const ContentTree& SceneManager::Compiled(const std::string& name) {
     if (auto it = cache_.find(name); it != cache_.end()) {
         return *it->second;
@@ -48,21 +66,16 @@ const ContentTree& SceneManager::Compiled(const std::string& name) {
     if (!Exists(name)) {
         throw ContentError("no scene \"" + name + "\" (" + file + ")");
     }
-    auto text = ReadFile(FileOf(name));
-    if (!text) {
-        throw ContentError(file + ": cannot be read");
+    Parsed parsed = Parse(FileOf(name), file);
+    if (!parsed.objects) {
+        throw ContentError(parsed.error);
     }
-    Json doc;
-    try {
-        doc = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        throw ContentError(file + ": " + e.what());
-    }
-    if (!doc.is_object() || !doc.contains("objects")) {
-        throw ContentError(file + ": expected {\"objects\": [...]}");
-    }
-    auto tree = std::make_shared<const ContentTree>(compile_(doc.at("objects"), file));
-    return *cache_.emplace(name, std::move(tree)).first->second;
+    return CompileObjects(name, *parsed.objects);
+}
+
+const ContentTree& SceneManager::CompileObjects(const std::string& name, const Json& objects) {
+    auto tree = std::make_shared<const ContentTree>(compile_(objects, "Scenes/" + name + ".json"));
+    return *cache_.insert_or_assign(name, std::move(tree)).first->second;
 }
 
 void SceneManager::Check(const std::string& name) {
@@ -70,15 +83,74 @@ void SceneManager::Check(const std::string& name) {
 }
 
 void SceneManager::LoadScene(std::string name) {
+    Supersede();
     pending_ = std::move(name);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string name) {
+    Supersede();
     auto op = std::make_shared<AsyncOperation>();
     op->SetProgress(0.0F);
-    waiting_.push_back(op);
-    pending_ = std::move(name);
+    Staged staged{name, {}, {}, op};
+    if (!cache_.contains(name)) {
+        if (!Exists(name)) {
+            std::string error = "no scene \"" + name + "\" (Scenes/" + name + ".json)";
+            Debug::LogError("scene \"" + name + "\" not loaded: " + error);
+            op->Fail(error);
+            return op;
+        }
+        staged.parsing = std::async(std::launch::async, &SceneManager::Parse, FileOf(name),
+                                    "Scenes/" + name + ".json");
+    }
+    staged_ = std::move(staged);
     return op;
+}
+
+void SceneManager::Supersede() {
+    if (staged_) {
+        waiting_.push_back(std::move(staged_->op));
+        // Waits for the worker, which only reads one file.
+        staged_.reset();
+    }
+}
+
+void SceneManager::AdvanceStaged() {
+    if (!staged_) {
+        return;
+    }
+    Staged& staged = *staged_;
+    auto fail = [this, &staged](const std::string& error) {
+        Debug::LogError("scene \"" + staged.name + "\" not loaded: " + error);
+        staged.op->Fail(error);
+        staged_.reset();
+    };
+    if (staged.parsing.valid()) {
+        if (staged.parsing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            return;
+        }
+        Parsed parsed = staged.parsing.get();
+        if (!parsed.objects) {
+            fail(parsed.error);
+            return;
+        }
+        staged.objects = std::move(parsed.objects);
+        staged.op->SetProgress(kParsedProgress);
+        return;
+    }
+    if (staged.objects) {
+        try {
+            CompileObjects(staged.name, *staged.objects);
+        } catch (const std::exception& e) {
+            fail(e.what());
+            return;
+        }
+        staged.objects.reset();
+        staged.op->SetProgress(kCompiledProgress);
+        return;
+    }
+    pending_ = std::move(staged.name);
+    waiting_.push_back(std::move(staged.op));
+    staged_.reset();
 }
 
 bool SceneManager::LoadNow(const std::string& name, std::string* error) {
@@ -108,6 +180,7 @@ bool SceneManager::LoadNow(const std::string& name, std::string* error) {
 }
 
 void SceneManager::EndFrame() {
+    AdvanceStaged();
     if (!pending_) {
         return;
     }
@@ -116,11 +189,16 @@ void SceneManager::EndFrame() {
     auto waiting = std::move(waiting_);
     waiting_.clear();
     std::string error;
-    if (!LoadNow(name, &error)) {
+    bool loaded = LoadNow(name, &error);
+    if (!loaded) {
         Debug::LogError("scene \"" + name + "\" not loaded: " + error);
     }
     for (auto& op : waiting) {
-        op->Complete();
+        if (loaded) {
+            op->Complete();
+        } else {
+            op->Fail(error);
+        }
     }
 }
 

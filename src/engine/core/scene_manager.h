@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,7 +27,11 @@ class SceneManager {
     SceneManager(World& world, std::filesystem::path scenesDir, Compile compile);
 
     void LoadScene(std::string name);
-    // Completes when the switch has happened (or failed).
+    // Loads in stages: the file is read and parsed on a worker thread, compiled on the main
+    // thread at the end of a later frame, and switched to at the end of the frame after that
+    // (objects of two scenes never live side by side, so the new scene is made in one go).
+    // The progress rises with the stages; the operation completes when the switch has happened
+    // or failed. A later request of either kind takes over; this one then completes with it.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string name);
     // Switches now; false with a message when the scene cannot be read.
     bool LoadNow(const std::string& name, std::string* error = nullptr);
@@ -47,8 +52,30 @@ class SceneManager {
     // Told after every switch, with the new scene's name.
     std::function<void(const std::string&)> onSceneLoaded;
 
+    // The progress of a staged load once its file is parsed, and once it is compiled.
+    static constexpr float kParsedProgress = 0.5F;
+    static constexpr float kCompiledProgress = 0.9F;
+
   private:
+    // A scene file read and parsed, or why it could not be.
+    struct Parsed {
+        std::optional<Json> objects;
+        std::string error;
+    };
+    struct Staged {
+        std::string name;
+        std::future<Parsed> parsing;  // valid until the worker's result is taken
+        std::optional<Json> objects;  // the parsed objects, until compiled
+        std::shared_ptr<AsyncOperation> op;
+    };
+
+    // Thread-safe: touches nothing but the file.
+    static Parsed Parse(const std::filesystem::path& path, const std::string& file);
     const ContentTree& Compiled(const std::string& name);
+    const ContentTree& CompileObjects(const std::string& name, const Json& objects);
+    void AdvanceStaged();
+    // Hands a staged load over to the next switch.
+    void Supersede();
     std::filesystem::path FileOf(const std::string& name) const;
 
     World& world_;
@@ -57,6 +84,7 @@ class SceneManager {
     std::map<std::string, std::shared_ptr<const ContentTree>> cache_;
     std::optional<std::string> pending_;
     std::vector<std::shared_ptr<AsyncOperation>> waiting_;
+    std::optional<Staged> staged_;
     std::string activeName_;
     int nextHandle_ = 2;
     std::int64_t loadCount_ = 0;

@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "support/engine_fixture.h"
 #include "support/recorder.h"
 
@@ -65,13 +69,51 @@ TEST_F(Scenes, BrokenOrMissingSceneKeepsTheCurrentOne) {
     EXPECT_FALSE(scenes().Exists("../Scenes/One"));
 }
 
-TEST_F(Scenes, AsyncLoadCompletesWithTheSwitch) {
+TEST_F(Scenes, AsyncLoadGoesThroughItsStagesAndCompletesWithTheSwitch) {
     ASSERT_TRUE(scenes().LoadNow("One"));
     auto op = scenes().LoadSceneAsync("Two");
-    EXPECT_FALSE(op->isDone());
+    std::vector<float> progress{op->progress()};
+    StepUntil([&] {
+        if (!op->isDone()) {
+            progress.push_back(op->progress());
+            EXPECT_FALSE(scenes().IsActive("Two")) << "switched only at the end";
+        }
+        return op->isDone();
+    });
+    ASSERT_TRUE(op->isDone());
+    EXPECT_TRUE(op->error().empty());
+    EXPECT_TRUE(scenes().IsActive("Two"));
+    EXPECT_EQ(progress.front(), 0.0F);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_THAT(progress, testing::Contains(engine::SceneManager::kParsedProgress));
+    EXPECT_THAT(progress, testing::Contains(engine::SceneManager::kCompiledProgress));
+
+    // Compiled once, a scene is switched to at the end of the next frame.
+    op = scenes().LoadSceneAsync("One");
     Step();
     EXPECT_TRUE(op->isDone());
-    EXPECT_TRUE(scenes().IsActive("Two"));
+    EXPECT_TRUE(scenes().IsActive("One"));
+}
+
+TEST_F(Scenes, AsyncLoadOfABrokenOrMissingSceneFailsWithTheReason) {
+    ASSERT_TRUE(scenes().LoadNow("One"));
+    for (const char* name : {"Broken", "Nowhere"}) {
+        auto op = scenes().LoadSceneAsync(name);
+        StepUntil([&] { return op->isDone(); });
+        EXPECT_THAT(op->error(), HasSubstr(std::string("Scenes/") + name + ".json")) << name;
+        EXPECT_TRUE(scenes().IsActive("One"));
+    }
+}
+
+TEST_F(Scenes, ALaterRequestTakesOverAStagedLoad) {
+    ASSERT_TRUE(scenes().LoadNow("One"));
+    auto op = scenes().LoadSceneAsync("Two");
+    scenes().LoadScene("One");
+    Step();
+    EXPECT_TRUE(op->isDone()) << "completed with the switch that took over";
+    EXPECT_TRUE(scenes().IsActive("One"));
+    Step(5);
+    EXPECT_TRUE(scenes().IsActive("One")) << "the staged load left nothing behind";
 }
 
 }  // namespace
