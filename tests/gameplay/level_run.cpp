@@ -1,5 +1,7 @@
 #include "level_run.h"
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,8 @@
 #include "data/register_data.h"
 #include "engine/core/files.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/render_context.h"
+#include "engine/render/sdl_render_system.h"
 #include "frame/scenes_mgr.h"
 #include "gameplay/door.h"
 #include "gameplay/filling_stone.h"
@@ -65,8 +69,10 @@ bool LevelRun::ScriptSolution(double nextTimeout) {
     if (!solution) {
         return false;
     }
+    // The level has begun once its HUD is up: only then does the light circle pick frogs.
     folders_.Asset("run.jsonl", "{\"waitScene\": \"" + scene_ + "\", \"timeout\": 5}\n" +
-                                    *solution + "{\"waitScene\": \"NextLevel\", \"timeout\": " +
+                                    "{\"waitObject\": \"PauseBtn\", \"timeout\": 5}\n" + *solution +
+                                    "{\"waitScene\": \"NextLevel\", \"timeout\": " +
                                     std::to_string(nextTimeout) + "}\n{\"quit\": 0}\n");
     options.script = folders_.assetsDir() / "run.jsonl";
     return true;
@@ -96,6 +102,15 @@ std::optional<SaveData> LevelRun::Save() const {
 
 std::string LevelRun::Log() const {
     return engine::ReadFile(folders_.dataDir() / "run.log").value_or("");
+}
+
+void ShrinkView(engine::Engine& e) {
+    auto* render = dynamic_cast<engine::SdlRenderSystem*>(engine::RenderSystem::Find(e));
+    if (render && render->context()) {
+        if (SDL_Window* window = SDL_RenderGetWindow(render->context()->renderer)) {
+            SDL_SetWindowSize(window, 192, 108);
+        }
+    }
 }
 
 void TraceLevel(engine::Engine& e) {

@@ -36,6 +36,10 @@ class LevelRun {
     testing_support::Sandbox folders_;
 };
 
+// Shrinks the headless window to 192 x 108: sprites are rasterised for the pixels they cover,
+// and a replay draws every frame, the win's camera zoom at a new size each frame.
+void ShrinkView(engine::Engine& e);
+
 // Twice a second, where every frog, snail and stone is and which gates are open, on stderr,
 // for writing solutions (LEVEL_TRACE=1).
 void TraceLevel(engine::Engine& e);
