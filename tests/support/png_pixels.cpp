@@ -4,20 +4,31 @@
 
 namespace testing_support {
 
-int Brightness(const std::filesystem::path& png, int x, int y) {
+std::optional<Brightnesses> ReadBrightnesses(const std::filesystem::path& png) {
     SDL_Surface* loaded = IMG_Load(png.string().c_str());
     if (!loaded) {
-        return -1;
+        return std::nullopt;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
-        return -1;
+        return std::nullopt;
     }
-    const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-    int sum = row[x * 4] + row[x * 4 + 1] + row[x * 4 + 2];
+    Brightnesses image{rgba->w, rgba->h, {}};
+    image.values.reserve(static_cast<std::size_t>(rgba->w * rgba->h));
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            image.values.push_back(row[x * 4] + row[x * 4 + 1] + row[x * 4 + 2]);
+        }
+    }
     SDL_FreeSurface(rgba);
-    return sum;
+    return image;
+}
+
+int Brightness(const std::filesystem::path& png, int x, int y) {
+    auto image = ReadBrightnesses(png);
+    return image ? image->At(x, y) : -1;
 }
 
 }  // namespace testing_support

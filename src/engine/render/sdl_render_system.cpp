@@ -29,6 +29,7 @@ SdlRenderSystem::SdlRenderSystem(Engine& engine, const RenderOptions& options)
       display_(options.title, options.headless, options.software),
       text_(display_.context(), options.fontPath),
       painter_(display_.context()),
+      rasters_(display_.context()),
       layers_(
           SortingLayers::Load(engine.app().assetsDir / "ProjectSettings" / "SortingLayers.json")),
       direct_(display_.software()) {
@@ -91,6 +92,7 @@ void SdlRenderSystem::Render() {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
     }
+    rasters_.BeginFrame();
     if (drawable) {
         SDL_Rect view{viewRect_.x, viewRect_.y, viewRect_.w, viewRect_.h};
         if (direct_) {
@@ -115,6 +117,12 @@ void SdlRenderSystem::Render() {
     }
     SDL_RenderPresent(renderer);
     WriteDueScreenshots();
+    // A new scene's first frame shows what of the old one's rasters is still drawn.
+    std::int64_t loads = engine_.scenes().loadCount();
+    rasters_.EndFrame(drawable && loads != sceneLoads_);
+    if (drawable) {
+        sceneLoads_ = loads;
+    }
 }
 
 void SdlRenderSystem::DrawWorld() {
@@ -182,7 +190,7 @@ void SdlRenderSystem::DrawSprite(SpriteRenderer& r, Vec3 eye, float unitsPerPixe
     if (flipY) {
         pivot.y = 1 - pivot.y;
     }
-    auto texture = r.sprite->Raster(display_.context(), static_cast<int>(w), static_cast<int>(h));
+    auto texture = r.sprite->Raster(rasters_, static_cast<int>(w), static_cast<int>(h));
     if (!texture) {
         return;
     }

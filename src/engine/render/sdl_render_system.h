@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/display.h"
+#include "engine/render/raster_cache.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_painter.h"
 #include "engine/render/sorting_layers.h"
@@ -37,6 +38,7 @@ class SdlRenderSystem final : public RenderSystem {
     Color ReadPixel(int x, int y) override;
 
     const std::shared_ptr<RenderContext>& context() const { return display_.context(); }
+    RasterCache& rasters() { return rasters_; }
 
   private:
     struct OverlayEntry {
@@ -72,6 +74,8 @@ class SdlRenderSystem final : public RenderSystem {
     Display display_;
     TtfText text_;
     SdlPainter painter_;
+    RasterCache rasters_;
+    std::int64_t sceneLoads_ = 0;  // the scene manager's count when the last frame was drawn
     SortingLayers layers_;
     // The software renderer draws straight into the window, whose surface keeps the frame
     // after it is shown; a GPU's back buffer does not, so there the game view is a texture.

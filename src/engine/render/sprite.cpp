@@ -3,11 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/raster_cache.h"
 #include "engine/render/sdl_render_system.h"
 #include "engine/render/sprite_source.h"
 #include "engine/render/texture_impl.h"
@@ -50,49 +50,23 @@ std::shared_ptr<Texture> Sprite::Raster(int width, int height) {
     auto* system = Engine::HasCurrent()
                        ? dynamic_cast<SdlRenderSystem*>(RenderSystem::Find(Engine::Current()))
                        : nullptr;
-    return system ? Raster(system->context(), width, height) : nullptr;
+    return system ? Raster(system->rasters(), width, height) : nullptr;
 }
 
-std::shared_ptr<Texture> Sprite::Raster(const std::shared_ptr<RenderContext>& context, int width,
-                                        int height) {
-    if (!context || !source_ || width <= 0 || height <= 0) {
+std::shared_ptr<Texture> Sprite::Raster(RasterCache& cache, int width, int height) {
+    if (!source_ || width <= 0 || height <= 0) {
         return nullptr;
     }
-    // Rasters made by a render system that has been replaced are of no use.
-    if (!rasters_.empty() && !rasters_.begin()->second->impl().BelongsTo(context)) {
-        rasters_.clear();
-        recent_.clear();
-    }
-    std::pair<int, int> key{width, height};
-    if (!source_->scalable()) {
-        key = {0, 0};  // one texture, whatever the size
-    } else if (int longest = std::max(width, height); longest > kMaxRasterSide) {
-        double shrink = static_cast<double>(kMaxRasterSide) / longest;
-        key = {std::max(1, static_cast<int>(width * shrink)),
-               std::max(1, static_cast<int>(height * shrink))};
-    }
-    if (auto it = rasters_.find(key); it != rasters_.end()) {
-        auto used = std::find(recent_.begin(), recent_.end(), key);
-        std::rotate(used, used + 1, recent_.end());
-        return it->second;
-    }
+    bool made = false;
     std::string error;
-    auto texture = source_->Make(context, key.first, key.second, error);
-    if (!texture) {
-        if (!failureLogged_) {
-            failureLogged_ = true;
-            Debug::LogError("sprite \"" + resourcePath() + "\" (" + source_->file +
-                            ") cannot be drawn: " + error);
-        }
-        return nullptr;
+    auto texture = cache.Get(*this, source_, width, height, made, error);
+    if (made) {
+        ++rasterCount_;
+    } else if (!texture && !failureLogged_) {
+        failureLogged_ = true;
+        Debug::LogError("sprite \"" + resourcePath() + "\" (" + source_->file +
+                        ") cannot be drawn: " + error);
     }
-    ++rasterCount_;
-    if (recent_.size() >= kKeptRasters) {
-        rasters_.erase(recent_.front());
-        recent_.erase(recent_.begin());
-    }
-    rasters_.emplace(key, texture);
-    recent_.push_back(key);
     return texture;
 }
 

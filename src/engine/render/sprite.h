@@ -1,10 +1,6 @@
 #pragma once
 
-#include <filesystem>
-#include <map>
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "engine/core/asset.h"
 #include "engine/core/math.h"
@@ -12,16 +8,14 @@
 namespace engine {
 
 class Texture;
-struct RenderContext;
+class RasterCache;
 
 // An image resource ("Sprites/Frog", an .svg or .png file). SVG images are rasterised at the
-// pixel size they are drawn at, so they stay sharp at every window size; a raster is kept
-// and made again only when that size changes.
+// pixel size they are drawn at, so they stay sharp at every window size; the render system's
+// raster cache keeps the rasters (see RasterCache).
 class Sprite : public Asset {
   public:
     static constexpr float kPixelsPerUnit = 100;
-    // Raster sizes kept per sprite, the most recently used ones.
-    static constexpr std::size_t kKeptRasters = 3;
     // Longest side of a raster; larger draws scale the raster up.
     static constexpr int kMaxRasterSide = 4096;
 
@@ -32,12 +26,12 @@ class Sprite : public Asset {
     // 0 to 1 within the image; (0.5, 0.5) is the centre.
     Vec2 pivot() const { return pivot_; }
 
-    // The image at `width` by `height` pixels, or null when it cannot be drawn (no render
-    // system running, or a size of 0). A bitmap gives its one texture at its own size.
+    // The image for drawing at `width` by `height` pixels, or null when it cannot be drawn
+    // (no render system running, or a size of 0). A bitmap gives its one texture at its own
+    // size; an SVG a raster of that size, or a slightly larger one while its size is changing.
     std::shared_ptr<Texture> Raster(int width, int height);
-    // The same with the renderer given (the render system's own way in).
-    std::shared_ptr<Texture> Raster(const std::shared_ptr<RenderContext>& context, int width,
-                                    int height);
+    // The same from the cache given (the render system's own way in).
+    std::shared_ptr<Texture> Raster(RasterCache& cache, int width, int height);
     // Whether the image is an SVG, rasterised at the size it is drawn at.
     bool scalable() const;
     // How many times this sprite has been rasterised (for tests and benchmarks).
@@ -51,8 +45,6 @@ class Sprite : public Asset {
     std::shared_ptr<Source> source_;
     Vec2 pixelSize_;
     Vec2 pivot_{0.5F, 0.5F};
-    std::map<std::pair<int, int>, std::shared_ptr<Texture>> rasters_;
-    std::vector<std::pair<int, int>> recent_;  // keys of rasters_, most recently used last
     int rasterCount_ = 0;
     bool failureLogged_ = false;
 };

@@ -97,10 +97,20 @@ void Image::CoverOutside(const UiDrawContext& context, const RectF& rect,
 }
 
 void Image::OnDraw(const UiDrawContext& context, const RectF& screenRect, const Color& finalColor) {
-    if (coverOutside) {
-        CoverOutside(context, FittedArea(screenRect), finalColor);
-    }
     Part part = DrawnPart(screenRect);
+    if (coverOutside) {
+        // The bands and the image meet on whole pixels: from fractional edges the renderer
+        // would round each on its own, and a line of what lies below would show between them.
+        RectF whole = FittedArea(screenRect);
+        float left = std::round(whole.x);
+        float low = std::round(whole.y);
+        whole = {left, low, std::round(whole.x + whole.w) - left,
+                 std::round(whole.y + whole.h) - low};
+        CoverOutside(context, whole, finalColor);
+        if (type == ImageType::Simple) {
+            part.rect = whole;
+        }
+    }
     if (part.rect.w <= 0 || part.rect.h <= 0) {
         return;
     }

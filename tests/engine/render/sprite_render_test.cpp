@@ -175,16 +175,16 @@ TEST_F(SpriteRendering, ARasterIsKeptWhileItsSizeStaysAndMadeAgainWhenItChanges)
     EXPECT_EQ(sprite.sprite->rasterCount(), 1) << "moving and turning keep the size";
     sprite.transform().SetLocalScale({2, 2, 1});
     Step();
-    EXPECT_EQ(sprite.sprite->rasterCount(), 2) << "a new on-screen size";
-    Step();
-    EXPECT_EQ(sprite.sprite->rasterCount(), 2);
+    EXPECT_EQ(sprite.sprite->rasterCount(), 2) << "a new on-screen size: drawn from a rung";
+    Step(3);
+    EXPECT_EQ(sprite.sprite->rasterCount(), 3) << "the size stayed: made at that size, once";
     engine::Destroy(again.gameObject());
     sprite.transform().SetLocalScale({1, 1, 1});
     Step();
-    EXPECT_EQ(sprite.sprite->rasterCount(), 2) << "a recent size is still kept";
+    EXPECT_EQ(sprite.sprite->rasterCount(), 3) << "a recent size is still kept";
     engine::Camera::main()->SetOrthographicSize(4);
     Step();
-    EXPECT_EQ(sprite.sprite->rasterCount(), 3) << "zooming changes the on-screen size";
+    EXPECT_EQ(sprite.sprite->rasterCount(), 4) << "zooming changes the on-screen size";
     EXPECT_TRUE(SameColor(At({1, 1}), kRed));
 }
 

@@ -46,22 +46,6 @@ TEST_F(SpriteResources, AnSvgHasItsOwnSizeAndIsRasterisedAtTheSizeAskedFor) {
     EXPECT_FALSE(sprite->Raster(10, -1));
 }
 
-TEST_F(SpriteResources, OnlyTheMostRecentlyUsedRasterSizesAreKept) {
-    Asset("Resources/Sprites/Dot.svg", Svg(10, 10, "#ffffff"));
-    auto sprite = LoadSprite("Sprites/Dot");
-    ASSERT_TRUE(sprite);
-    ASSERT_EQ(engine::Sprite::kKeptRasters, 3U);
-    struct Case {
-        int size;
-        int count;  // rasters made so far
-    };
-    for (const Case& c : {Case{10, 1}, Case{20, 2}, Case{30, 3}, Case{10, 3}, Case{40, 4},
-                          Case{10, 4}, Case{30, 4}, Case{20, 5}}) {
-        EXPECT_TRUE(sprite->Raster(c.size, c.size));
-        EXPECT_EQ(sprite->rasterCount(), c.count) << "after size " << c.size;
-    }
-}
-
 TEST_F(SpriteResources, APngIsLoadedOnceAndScaledWhenDrawn) {
     WritePng("Resources/Sprites/Halves.png", 40, 20);
     auto sprite = LoadSprite("Sprites/Halves");

@@ -1,0 +1,219 @@
+#include "engine/render/raster_cache.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/sprite_source.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+namespace {
+
+std::size_t BytesOf(int width, int height) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+}  // namespace
+
+int RasterCache::Rung(float base, int wanted) {
+    if (base <= 0) {
+        return wanted;
+    }
+    // Tolerates the rounding of a size that lies on a rung.
+    double steps = std::ceil(2 * std::log2(wanted / static_cast<double>(base)) - 1e-3);
+    auto rung = static_cast<int>(std::lround(static_cast<double>(base) * std::exp2(steps / 2)));
+    return std::max(rung, wanted);
+}
+
+std::size_t RasterCache::count() const {
+    std::size_t n = 0;
+    for (const auto& [key, entry] : entries_) {
+        n += entry.rasters.size();
+    }
+    return n;
+}
+
+RasterCache::Raster* RasterCache::Find(Entry& entry, int width, int height) {
+    for (Raster& r : entry.rasters) {
+        if (r.width == width && r.height == height) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+RasterCache::Raster* RasterCache::Closest(Entry& entry, int width, int height) {
+    Raster* best = nullptr;
+    auto misfit = [&](const Raster& r) {
+        double scale =
+            std::max(static_cast<double>(r.width) / width, static_cast<double>(r.height) / height);
+        // A larger raster scaled down looks better than a smaller one scaled up.
+        return scale >= 1 ? scale : 4 / scale;
+    };
+    for (Raster& r : entry.rasters) {
+        if (!best || misfit(r) < misfit(*best)) {
+            best = &r;
+        }
+    }
+    return best;
+}
+
+bool RasterCache::WasAskedBefore(Entry& entry, int width, int height) {
+    std::erase_if(entry.asked, [&](const Asked& a) { return a.frame < frame_ - 1; });
+    bool before = false;
+    bool now = false;
+    for (const Asked& a : entry.asked) {
+        if (a.width == width && a.height == height) {
+            before = before || a.frame == frame_ - 1;
+            now = now || a.frame == frame_;
+        }
+    }
+    if (!now) {
+        entry.asked.push_back({width, height, frame_});
+    }
+    return before;
+}
+
+std::shared_ptr<Texture> RasterCache::Make(Entry& entry, const Sprite::Source& source, int width,
+                                           int height, bool exact, std::string& error) {
+    auto texture = source.Make(context_, width, height, error);
+    if (!texture) {
+        return nullptr;
+    }
+    entry.rasters.push_back({texture->width(), texture->height(), texture, frame_, exact});
+    bytes_ += BytesOf(texture->width(), texture->height());
+    return texture;
+}
+
+std::shared_ptr<Texture> RasterCache::Get(const Sprite& sprite,
+                                          const std::shared_ptr<const Sprite::Source>& source,
+                                          int width, int height, bool& made, std::string& error) {
+    made = false;
+    if (!source || width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    Entry& entry = entries_[source.get()];
+    if (entry.source.lock() != source) {
+        // A new source, or one made where a freed one was.
+        for (const Raster& r : entry.rasters) {
+            bytes_ -= BytesOf(r.width, r.height);
+        }
+        entry = Entry{source, {}, {}, -2};
+    }
+    if (!source->scalable()) {
+        // A bitmap has its one texture, whatever the size.
+        if (!entry.rasters.empty()) {
+            entry.rasters.front().drawn = frame_;
+            return entry.rasters.front().texture;
+        }
+        made = true;
+        return Make(entry, *source, 0, 0, true, error);
+    }
+    if (int longest = std::max(width, height); longest > Sprite::kMaxRasterSide) {
+        double shrink = static_cast<double>(Sprite::kMaxRasterSide) / longest;
+        width = std::max(1, static_cast<int>(width * shrink));
+        height = std::max(1, static_cast<int>(height * shrink));
+    }
+    bool steady = WasAskedBefore(entry, width, height);
+    if (Raster* r = Find(entry, width, height)) {
+        r->drawn = frame_;
+        return r->texture;
+    }
+    bool moving = !entry.rasters.empty() && !steady;
+    entry.lastMiss = frame_;
+    Vec2 base = sprite.pixelSize();
+    int rungW = moving ? Rung(base.x, width) : width;
+    int rungH = moving ? Rung(base.y, height) : height;
+    if (moving) {
+        if (Raster* r = Find(entry, rungW, rungH)) {
+            r->drawn = frame_;
+            return r->texture;
+        }
+    }
+    // Sizes in motion and the settling after it share the frame's allowance; a sprite that
+    // has nothing yet is always rasterised.
+    auto pixels = static_cast<long>(rungW) * rungH;
+    if (!entry.rasters.empty() && motionPixels_ + pixels > kMotionPixelsPerFrame) {
+        bool settling = steady && motionPixels_ == 0;
+        if (!settling) {
+            Raster* r = Closest(entry, width, height);
+            r->drawn = frame_;
+            return r->texture;
+        }
+    }
+    if (!entry.rasters.empty()) {
+        motionPixels_ += pixels;
+    }
+    auto texture = Make(entry, *source, rungW, rungH, !moving, error);
+    made = texture != nullptr;
+    if (made && steady) {
+        // The size has settled: the rungs that led to it are of no more use.
+        std::erase_if(entry.rasters, [&](const Raster& r) {
+            bool drop = !r.exact && r.drawn < frame_;
+            if (drop) {
+                bytes_ -= BytesOf(r.width, r.height);
+            }
+            return drop;
+        });
+    }
+    return texture;
+}
+
+void RasterCache::BeginFrame() {
+    ++frame_;
+    motionPixels_ = 0;
+}
+
+void RasterCache::EndFrame(bool sceneChanged) {
+    if (sceneChanged) {
+        FreeUndrawn();
+    }
+    if (bytes_ > budget_) {
+        Evict();
+    }
+    std::erase_if(entries_,
+                  [](const auto& e) { return e.second.rasters.empty() && e.second.asked.empty(); });
+}
+
+void RasterCache::FreeUndrawn() {
+    for (auto& [key, entry] : entries_) {
+        std::erase_if(entry.rasters, [&](const Raster& r) {
+            bool drop = r.drawn < frame_;
+            if (drop) {
+                bytes_ -= BytesOf(r.width, r.height);
+            }
+            return drop;
+        });
+    }
+}
+
+void RasterCache::Evict() {
+    // The least recently drawn first; what this frame drew stays.
+    struct Candidate {
+        std::int64_t drawn;
+        Entry* entry;
+        int width;
+        int height;
+    };
+    std::vector<Candidate> candidates;
+    for (auto& [key, entry] : entries_) {
+        for (const Raster& r : entry.rasters) {
+            if (r.drawn < frame_) {
+                candidates.push_back({r.drawn, &entry, r.width, r.height});
+            }
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.drawn < b.drawn; });
+    for (const Candidate& c : candidates) {
+        if (bytes_ <= budget_) {
+            break;
+        }
+        std::erase_if(c.entry->rasters,
+                      [&](const Raster& r) { return r.width == c.width && r.height == c.height; });
+        bytes_ -= BytesOf(c.width, c.height);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/render_context.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+class Texture;
+
+// The rasters of every sprite, made by one renderer. A sprite drawn at a size it holds no
+// raster of gets one at exactly that size, unless its size is changing from frame to frame
+// (a zoom, a growing panel): then it is drawn from a rung of a ladder of sizes, the sprite's
+// own size times powers of the square root of 2, each made at most once and scaled down to
+// the size drawn. Once the size stays for a frame, an exact raster is made again, so a still
+// picture is as sharp as ever. Rasters made for sizes in motion are held to a number of pixels
+// a frame; a sprite whose rung is not made yet is drawn from the raster it has that is
+// closest in size. Rasters not drawn lately go when the memory budget is exceeded, and those
+// a new scene does not draw in its first frame go with the old scene.
+class RasterCache {
+  public:
+    // Bytes of rasters kept at most, besides those drawn in the current frame.
+    static constexpr std::size_t kDefaultBudget = std::size_t{48} << 20;
+    // Pixels of new rasters a frame may make for sizes in motion.
+    static constexpr long kMotionPixelsPerFrame = 400'000;
+
+    explicit RasterCache(std::shared_ptr<RenderContext> context,
+                         std::size_t budget = kDefaultBudget)
+        : context_(std::move(context)), budget_(budget) {}
+
+    // The raster of `sprite` for drawing at `width` by `height` pixels; null with a reason in
+    // `error` when it cannot be made. `made` tells whether a new raster was made.
+    std::shared_ptr<Texture> Get(const Sprite& sprite,
+                                 const std::shared_ptr<const Sprite::Source>& source, int width,
+                                 int height, bool& made, std::string& error);
+
+    // Starts a frame: rasters are marked as drawn in it from now on.
+    void BeginFrame();
+    // Ends a frame: enforces the budget, and after a scene switch frees what the frame did not
+    // draw.
+    void EndFrame(bool sceneChanged);
+    // Frees every raster not drawn in the current frame.
+    void FreeUndrawn();
+
+    std::size_t bytes() const { return bytes_; }
+    std::size_t budget() const { return budget_; }
+    void SetBudget(std::size_t bytes) { budget_ = bytes; }
+    // Rasters held, over all sprites.
+    std::size_t count() const;
+
+    // The smallest rung of the ladder over `base` pixels that is at least `wanted` pixels.
+    static int Rung(float base, int wanted);
+
+  private:
+    struct Raster {
+        int width;
+        int height;
+        std::shared_ptr<Texture> texture;
+        std::int64_t drawn;  // the last frame it was drawn in
+        bool exact;          // made for a size asked for, not a rung
+    };
+    struct Asked {
+        int width;
+        int height;
+        std::int64_t frame;
+    };
+    struct Entry {
+        std::weak_ptr<const Sprite::Source> source;
+        std::vector<Raster> rasters;
+        std::vector<Asked> asked;    // sizes asked for in this frame and the one before
+        std::int64_t lastMiss = -2;  // the last frame a size without its raster was asked for
+    };
+
+    Raster* Find(Entry& entry, int width, int height);
+    // The raster closest to the size asked for, larger ones first; null when there is none.
+    Raster* Closest(Entry& entry, int width, int height);
+    std::shared_ptr<Texture> Make(Entry& entry, const Sprite::Source& source, int width, int height,
+                                  bool exact, std::string& error);
+    bool WasAskedBefore(Entry& entry, int width, int height);
+    void Evict();
+
+    std::shared_ptr<RenderContext> context_;
+    std::size_t budget_;
+    std::size_t bytes_ = 0;
+    std::int64_t frame_ = 0;
+    long motionPixels_ = 0;  // made this frame for sizes in motion
+    std::map<const Sprite::Source*, Entry> entries_;
+};
+
+}  // namespace engine

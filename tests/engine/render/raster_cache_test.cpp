@@ -1,0 +1,102 @@
+#include "engine/render/raster_cache.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/sdl_render_system.h"
+#include "render_fixture.h"
+
+namespace {
+
+using namespace render_test;
+using engine::RasterCache;
+
+class Rasters : public RenderFixture {
+  protected:
+    RasterCache& cache() { return dynamic_cast<engine::SdlRenderSystem&>(render()).rasters(); }
+};
+
+TEST(RasterLadder, ASizeBetweenTwoRungsTakesTheLargerOne) {
+    struct Case {
+        float base;
+        int wanted;
+        int rung;
+    };
+    for (const Case& c : {Case{100, 100, 100}, Case{100, 101, 141}, Case{100, 141, 141},
+                          Case{100, 142, 200}, Case{100, 72, 100}, Case{100, 70, 71},
+                          Case{100, 250, 283}, Case{2400, 2880, 3394}, Case{0, 33, 33}}) {
+        EXPECT_EQ(RasterCache::Rung(c.base, c.wanted), c.rung) << c.base << " to " << c.wanted;
+    }
+}
+
+TEST_F(Rasters, ASizeInMotionIsDrawnFromARungMadeOnceAndSettlesToItsOwnSize) {
+    Asset("Resources/Sprites/Dot.svg", Svg(100, 100, "#ffffff"));
+    auto sprite = LoadSprite("Sprites/Dot");
+    ASSERT_TRUE(sprite);
+    struct Case {
+        int size;   // asked for, one frame after the other
+        int drawn;  // the raster's side
+        int made;   // rasters made so far
+    };
+    const Case cases[] = {
+        {72, 72, 1},                                  // a first size: exactly
+        {80, 100, 2},  {90, 100, 2},  {100, 100, 2},  // in motion: the rung of 100, once
+        {120, 141, 3}, {130, 141, 3},                 // the next rung
+        {130, 130, 4},                                // the same size again: settled, exactly
+        {130, 130, 4}, {90, 100, 5},  {85, 100, 5},   // moving again: the rung is made anew
+    };
+    for (const Case& c : cases) {
+        auto texture = sprite->Raster(c.size, c.size);
+        ASSERT_TRUE(texture) << c.size;
+        EXPECT_EQ(texture->width(), c.drawn) << "size " << c.size;
+        EXPECT_EQ(sprite->rasterCount(), c.made) << "size " << c.size;
+        Step();
+    }
+}
+
+TEST_F(Rasters, TheBudgetFreesTheLeastRecentlyDrawn) {
+    constexpr int kSprites = 4;
+    std::vector<std::shared_ptr<engine::Sprite>> sprites;
+    for (int i = 0; i < kSprites; ++i) {
+        std::string name = "Sprites/S" + std::to_string(i);
+        Asset("Resources/" + name + ".svg", Svg(100, 100, "#ff0000"));
+        sprites.push_back(LoadSprite(name));
+        ASSERT_TRUE(sprites.back());
+    }
+    cache().SetBudget(2 * 100 * 100 * 4);  // two rasters of 100 by 100
+    for (const auto& sprite : sprites) {
+        ASSERT_TRUE(sprite->Raster(100, 100));
+        Step();
+    }
+    EXPECT_LE(cache().bytes(), cache().budget());
+    EXPECT_EQ(cache().count(), 2U);
+    ASSERT_TRUE(sprites[3]->Raster(100, 100));
+    EXPECT_EQ(sprites[3]->rasterCount(), 1) << "the most recent is kept";
+    ASSERT_TRUE(sprites[0]->Raster(100, 100));
+    EXPECT_EQ(sprites[0]->rasterCount(), 2) << "the oldest was freed and is made again";
+}
+
+TEST_F(Rasters, ASceneChangeFreesWhatTheNewSceneDoesNotDraw) {
+    Asset("Resources/Sprites/Old.svg", Svg(100, 100, "#ff0000"));
+    Asset("Resources/Sprites/New.svg", Svg(100, 100, "#00ff00"));
+    auto scene = [](const char* sprite) {
+        return std::string(R"({"objects": [{"name": "Main Camera", "position": [0, 0, -10],
+            "components": [{"type": "Camera"}]}, {"name": "Piece", "components":
+            [{"type": "SpriteRenderer", "sprite": ")") +
+               sprite + R"("}]}]})";
+    };
+    Asset("Scenes/A.json", scene("Sprites/Old"));
+    Asset("Scenes/B.json", scene("Sprites/New"));
+    render();
+    ASSERT_TRUE(engine().scenes().LoadNow("A"));
+    Step(2);
+    auto old = LoadSprite("Sprites/Old");
+    EXPECT_EQ(cache().count(), 1U);
+    ASSERT_TRUE(engine().scenes().LoadNow("B"));
+    Step();
+    EXPECT_EQ(cache().count(), 1U) << "only the new scene's raster";
+    EXPECT_EQ(cache().bytes(), 72U * 72U * 4U);
+    ASSERT_TRUE(old->Raster(72, 72));
+    EXPECT_EQ(old->rasterCount(), 2) << "the old scene's raster was freed";
+}
+
+}  // namespace
