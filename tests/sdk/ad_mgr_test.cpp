@@ -400,7 +400,8 @@ TEST_F(AdMgrTest, ARequestMadeBeforeAnEarnedRewardIsDeliveredLosesNeitherOfThem)
 
 TEST_F(AdMgrTest, FailuresQueuedBeforeARequestDoNotAnswerIt) {
     ads.fill = 0;
-    ads.latency = 0.3;  // real seconds: the new request's own load outlasts its first frame
+    ads.latency = 1.0;  // real seconds: the new request's own load outlasts its first frame, even
+                        // on a loaded machine under the sanitizers
     Start();
     StartSdk(5, 2, 4);
     ASSERT_TRUE(StepUntil([&] { return State().rewarded == S::NoLoad; }));
