@@ -101,8 +101,8 @@ struct NotRobust {
 
 const std::map<std::string, NotRobust>& NotYetRobust() {
     static const std::map<std::string, NotRobust> levels = {
-        {"Level13", {31}}, {"Level14", {27}},    {"Level15", {29, 2}}, {"Level19", {32}},
-        {"Level20", {37}}, {"Level21", {27, 2}}, {"Level28", {35}},    {"Level30", {27}},
+        {"Level13", {31}},    {"Level14", {27}}, {"Level15", {29, 2}}, {"Level19", {32}},
+        {"Level21", {27, 2}}, {"Level28", {35}}, {"Level30", {27}},
     };
     return levels;
 }
