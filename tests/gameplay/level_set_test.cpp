@@ -101,7 +101,7 @@ struct NotRobust {
 
 const std::map<std::string, NotRobust>& NotYetRobust() {
     static const std::map<std::string, NotRobust> levels = {
-        {"Level13", {31}},    {"Level14", {27}}, {"Level15", {29, 2}}, {"Level19", {32}},
+        {"Level13", {31}},    {"Level14", {27}}, {"Level15", {29, 2}},
         {"Level21", {27, 2}}, {"Level28", {35}}, {"Level30", {27}},
     };
     return levels;
