@@ -101,8 +101,9 @@ struct NotRobust {
 
 const std::map<std::string, NotRobust>& NotYetRobust() {
     static const std::map<std::string, NotRobust> levels = {
-        {"Level18", {23}},    {"Level19", {32}}, {"Level20", {37}},
-        {"Level21", {27, 2}}, {"Level28", {35}}, {"Level30", {27}},
+        {"Level21", {27, 2}},
+        {"Level28", {35}},
+        {"Level30", {27}},
     };
     return levels;
 }
