@@ -57,7 +57,8 @@ inline std::optional<float> JsonFloat(const nlohmann::json& value) {
         return std::nullopt;
     }
     auto v = value.get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > double{std::numeric_limits<float>::max()}) {
+    if (!std::isfinite(v) ||
+        std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
         return std::nullopt;
     }
     return static_cast<float>(v);
