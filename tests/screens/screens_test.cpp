@@ -36,8 +36,8 @@
 #include "screens/main_panel.h"
 #include "screens/select_cell.h"
 #include "screens/test_gm.h"
-#include "sdk/ad_mgr.h"
 #include "screens/tutorial_panel.h"
+#include "sdk/ad_mgr.h"
 #include "support/sandbox.h"
 
 namespace {
