@@ -268,6 +268,24 @@ TEST_F(Tables, DataMgrReadsTheLevelTableThenTheHintTable) {
     EXPECT_EQ(&DataMgr::Instance(), &data);
 }
 
+// A piece keeps one name across the hints of a language, or players read two pieces.
+TEST(ShippedTables, EachLanguageNamesAPieceWithOneWord) {
+    engine::Debug::SetConsoleEnabled(false);
+    struct Synonym {
+        const char* column;
+        const char* kept;
+        const char* avoided;
+    };
+    const Synonym synonyms[] = {{"Japanese", "門", "ゲート"}};
+    TestTable hints(data_test::ShippedTable("LevelHint.txt"));
+    for (const Synonym& s : synonyms) {
+        for (std::int32_t id = 1; id <= 30; ++id) {
+            EXPECT_EQ(hints.GetValue(id, s.column).find(s.avoided), std::string::npos)
+                << "level " << id << " " << s.column << " says " << s.avoided << ", not " << s.kept;
+        }
+    }
+}
+
 TEST_F(Tables, AMissingOrBrokenFileStopsWithItsNameAndLine) {
     std::filesystem::remove(assetsDir() / "Datas/LevelConfig.txt");
     std::filesystem::remove(assetsDir() / "Datas/LevelHint.txt");
