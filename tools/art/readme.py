@@ -150,7 +150,7 @@ table("Panels and backgrounds", [
                               "from (34, 58) to (w−34, h−40)"),
     ("UI/Background/Bg_Menu", "full-screen scene for the start, loading and level-select screens"),
     ("UI/Logo/Logo", "title art: frog on a lily pad in a pond with cattails, and a wooden banner "
-                     "(y 360–480 px) for the localised title text"),
+                     "(y 360–480 px) with the game's name"),
 ], ui=True)
 table("Buttons", [(f, ("pill button" if "Round" not in f else "round button for an icon") +
                    f", {f.split('Btn_')[1].replace('Round', '').lower()}")

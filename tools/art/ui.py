@@ -310,6 +310,35 @@ def misc():
           d)
 
 
+# The title's capitals as stroke skeletons in a cell from (0, 0) to (width, h), drawn with round
+# caps and joins: a dark outline stroke under a cream one gives cartoon lettering.
+def title_letter(ch, h):
+    m = h / 2
+    shapes = {
+        "P": (h * 0.76, f"M0 {h} V0 H{h * 0.5} A{h * 0.27} {h * 0.27} 0 0 1 {h * 0.5} {h * 0.54} H0"),
+        "O": (h * 0.86, f"M{h * 0.43} 0 A{h * 0.43} {m} 0 1 1 {h * 0.43} {h} A{h * 0.43} {m} 0 1 1 {h * 0.43} 0 Z"),
+        "N": (h * 0.8, f"M0 {h} V0 L{h * 0.8} {h} V0"),
+        "D": (h * 0.82, f"M0 0 V{h} H{h * 0.32} A{m} {m} 0 0 0 {h * 0.32} 0 Z"),
+        "H": (h * 0.76, f"M0 0 V{h} M0 {m} H{h * 0.76} M{h * 0.76} 0 V{h}"),
+    }
+    return shapes[ch]
+
+
+def title(text, cx, top, h, gap):
+    """The lettering of `text`, centred on cx, its capitals from y top to top + h."""
+    cells = [title_letter(ch, h) for ch in text]
+    x = cx - (sum(w for w, _ in cells) + gap * (len(cells) - 1)) / 2
+    skeleton = []
+    for w, d in cells:
+        skeleton.append(g(path(d), transform=f"translate({fmt(x)} {fmt(top)})"))
+        x += w + gap
+    letters = "".join(skeleton)
+    common = dict(fill="none", stroke_linecap="round", stroke_linejoin="round")
+    return (g(letters, stroke="#6a4224", stroke_width=h * 0.3, opacity=0.45, transform="translate(0 5)", **common)
+            + g(letters, stroke="#6a4224", stroke_width=h * 0.3, **common)
+            + g(letters, stroke="#fff6dc", stroke_width=h * 0.15, **common))
+
+
 def logo():
     W, H = 960, 520
     d = frog.defs_for(frog.PAL[(2, False)]) + lin("bn", [(0, "#e6b57c"), (1, "#c48850")], 0, 360, 0, 480) + \
@@ -329,7 +358,7 @@ def logo():
     o.append(leaf(120, 330, 120, -30) + leaf(840, 330, 120, 210))
     # the frog on the pad
     o.append(g(frog.frog_figure(2, False, mouth="grin", eyes="open"), transform="translate(336 34) scale(2.8)"))
-    # banner for the title, filled by a text over it
+    # the wooden banner with the game's name on it: a name is not translated, so it is art
     bw, by = 760, 380
     o.append(path(f"M{480 - bw / 2 - 50} {by + 20} L{480 - bw / 2 + 20} {by + 10} L{480 - bw / 2 + 20} {by + 100} "
                   f"L{480 - bw / 2 - 50} {by + 110} L{480 - bw / 2 - 20} {by + 64} Z", fill="#a86f3f",
@@ -343,9 +372,10 @@ def logo():
     o.append(path(f"M{480 - bw / 2 + 30} {by + 12} Q480 {by - 14} {480 + bw / 2 - 30} {by + 12}", fill="none",
                   stroke="#f3cf9c", stroke_width=6, stroke_linecap="round"))
     o.append(leaf(480 - bw / 2 + 10, by + 6, 80, -130) + leaf(480 + bw / 2 - 10, by + 6, 80, -50))
+    o.append(title("PONDHOP", 480, by + 6, 56, 24))
     for x, y in ((330, 70), (820, 90), (140, 250)):
         o.append(circle(x, y, 12, fill="#ffc3d6", stroke="#c8607e", stroke_width=4))
-    write("UI/Logo/Logo", W, H, "".join(o), d, note="title art; the banner (y 360..480) takes the game's title text")
+    write("UI/Logo/Logo", W, H, "".join(o), d, note="title art: the game's name on a wooden banner")
 
 
 def menu_bg():
