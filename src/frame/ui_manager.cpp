@@ -91,6 +91,22 @@ void UIManager::HideAllPanel() {
     }
 }
 
+void UIManager::WhenPanelsPlaced(engine::Action action) {
+    whenPlaced_.push_back(std::move(action));
+    RunWhenPlaced();
+}
+
+void UIManager::RunWhenPlaced() {
+    if (!loading_.empty() || whenPlaced_.empty()) {
+        return;
+    }
+    auto actions = std::move(whenPlaced_);
+    whenPlaced_.clear();
+    for (auto& action : actions) {
+        action();
+    }
+}
+
 void UIManager::AddEscapeEventListener(engine::Action action) {
     escapeActions.push_back(std::move(action));
 }

@@ -41,6 +41,9 @@ class UIManager : public BaseManager<UIManager> {
     }
     engine::Transform* GetLayerFather(E_UI_Layer layer) const;
     std::size_t PanelCount() const { return panelDic.size(); }
+    // Runs `action` as soon as no panel is loading: at once when none is, otherwise right
+    // after the last one is placed, before that frame is drawn.
+    void WhenPanelsPlaced(engine::Action action);
 
     void AddEscapeEventListener(engine::Action action);
     void RemoveEscapeEventListener(const engine::Action& action);
@@ -53,6 +56,7 @@ class UIManager : public BaseManager<UIManager> {
 
   private:
     void UpdateEscape();
+    void RunWhenPlaced();
     // Places a loaded copy on its layer and registers it; the ShowPanel completion step.
     template <class T>
     void Place(const std::string& panelName, E_UI_Layer layer, engine::GameObject* copy,
@@ -64,6 +68,7 @@ class UIManager : public BaseManager<UIManager> {
     // In the order panels were registered.
     std::vector<std::pair<std::string, engine::Ref<BasePanel>>> panelDic;
     std::set<std::string> loading_;
+    std::vector<engine::Action> whenPlaced_;
     engine::Ref<engine::Transform> bot, mid, top, system;
     std::vector<engine::Action> escapeActions;
 };
@@ -83,6 +88,7 @@ void UIManager::ShowPanel(const std::string& panelName, E_UI_Layer layer,
         "UI/" + panelName, [this, panelName, layer, callBack](engine::GameObject* copy) {
             loading_.erase(panelName);
             Place<T>(panelName, layer, copy, callBack);
+            RunWhenPlaced();
         });
 }
 

@@ -229,11 +229,14 @@ void InitCtrl::PlayGame() {
         return;
     }
     hasLogged = true;
-    ScenesMgr::Instance().LoadScene(FirstScene(), engine::Action([] {
-                                        PlayerDataMgr::Instance().SaveFirstEnterGame(false);
-                                        UIManager::Instance().HidePanel("LoginPanel");
-                                        GameNetWorkHttp::SendEventLoadGame(3);
-                                    }));
+    ScenesMgr::Instance().LoadScene(
+        FirstScene(), engine::Action([] {
+            PlayerDataMgr::Instance().SaveFirstEnterGame(false);
+            if (auto* loading = UIManager::Instance().GetPanel<LoginPanel>("LoginPanel")) {
+                loading->HideOnceSceneIsUp();
+            }
+            GameNetWorkHttp::SendEventLoadGame(3);
+        }));
     InitSDK();
 }
 

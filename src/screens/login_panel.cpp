@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "frame/event_center.h"
 #include "frame/music_mgr.h"
+#include "frame/ui_manager.h"
 #include "net/game_net_work_http.h"
 #include "screens/init_ctrl.h"
 
@@ -24,6 +25,8 @@ void LoginPanel::ShowMe() {
     if (progressImg) {
         // A component entry's "type" names the component, so content cannot set this one.
         progressImg->type = engine::ImageType::Filled;
+        // The first frame, drawn before any frame step, shows the bar's text too.
+        Show(progressImg->fillAmount());
     }
     EventCenter::Instance().AddEventListener<float>(EventName::LoginProgress,
                                                     {this, &LoginPanel::UpdateLoginProgress});
@@ -57,13 +60,42 @@ void LoginPanel::UpdateLoginProgress(float progress) {
     currentProgress_ = progress;
 }
 
+void LoginPanel::HideOnceSceneIsUp() {
+    leavingAt_ = engine::Engine::Current().scenes().loadCount();
+    // The new scene's panels go on the middle layer and are placed under the loading screen.
+    if (engine::Transform* top = UIManager::Instance().GetLayerFather(E_UI_Layer::Top)) {
+        transform().SetParent(top, false);
+    }
+}
+
+void LoginPanel::HandOver() {
+    if (!leavingAt_ || waitingForPanels_ ||
+        engine::Engine::Current().scenes().loadCount() == *leavingAt_) {
+        return;
+    }
+    // The new scene's first frame has run its first steps, and with them the requests for the
+    // panels it shows.
+    waitingForPanels_ = true;
+    engine::Ref<LoginPanel> self = this;
+    UIManager::Instance().WhenPanelsPlaced(engine::Action([self] {
+        if (self) {
+            UIManager::Instance().HidePanel("LoginPanel");
+        }
+    }));
+}
+
 void LoginPanel::Update() {
+    HandOver();
     if (!progressImg) {
         return;
     }
     float dt = engine::Engine::Current().time().deltaTime();
     float f = progressImg->fillAmount();
     f += (currentProgress_ - f) * std::clamp(2 * dt, 0.0F, 1.0F);
+    Show(f);
+}
+
+void LoginPanel::Show(float f) {
     progressImg->SetFillAmount(f);
     if (progressTxt) {
         // Halves go to the even neighbour.

@@ -44,6 +44,8 @@ void ServiceTermPanel::AcceptOnClick() {
         canvasGroup->interactable = false;
         canvasGroup->blocksRaycasts = false;
     }
-    UIManager::Instance().ShowPanel<LoginPanel>("LoginPanel", E_UI_Layer::Mid);
-    UIManager::Instance().HidePanel("ServiceTermPanel");
+    // The terms go once the loading screen is up over them: no frame shows neither.
+    UIManager::Instance().ShowPanel<LoginPanel>(
+        "LoginPanel", E_UI_Layer::Mid,
+        [](LoginPanel* /*loading*/) { UIManager::Instance().HidePanel("ServiceTermPanel"); });
 }
