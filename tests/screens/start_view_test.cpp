@@ -231,7 +231,7 @@ TEST_P(TutorialPointer, TheHandTouchesTheFrogAndTheArrowLeadsToThePond) {
 
 INSTANTIATE_TEST_SUITE_P(Views, TutorialPointer,
                          ::testing::Values(ViewCase{"AsItOpens", 1280, 720},
-                                           ViewCase{"Large", 1920, 1080},
+                                           ViewCase{"Smaller", 960, 540},
                                            ViewCase{"TallWindowLetterboxed", 900, 1000},
                                            ViewCase{"Small", 640, 360}),
                          [](const auto& param) { return std::string(param.param.name); });
