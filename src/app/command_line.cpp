@@ -13,6 +13,12 @@
 #ifndef PONDHOP_DEFAULT_ASSETS
 #define PONDHOP_DEFAULT_ASSETS "assets"
 #endif
+#ifndef PONDHOP_INSTALLED_ASSETS
+#define PONDHOP_INSTALLED_ASSETS "../share/pondhop"
+#endif
+#ifndef PONDHOP_VERSION
+#define PONDHOP_VERSION "unknown"
+#endif
 
 namespace app {
 
@@ -20,14 +26,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The source tree's assets for a development build, else an assets folder beside the program.
-fs::path DefaultAssets(const char* argv0) {
-    fs::path built = PONDHOP_DEFAULT_ASSETS;
+// The folder of the running program: argv[0] names it only when started by a path.
+fs::path ProgramFolder(const char* argv0) {
     std::error_code ec;
-    if (fs::is_directory(built, ec)) {
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || self.empty()) {
+        self = fs::absolute(fs::path(argv0), ec);
+    }
+    return self.parent_path();
+}
+
+bool HoldsContent(const fs::path& folder) {
+    std::error_code ec;
+    return fs::is_directory(folder / "Scenes", ec);
+}
+
+// An installed game's content lies beside it; a development build falls back on its source
+// tree, and a copied one on an assets folder beside the program.
+fs::path DefaultAssets(const char* argv0) {
+    fs::path folder = ProgramFolder(argv0);
+    fs::path installed = (folder / PONDHOP_INSTALLED_ASSETS).lexically_normal();
+    if (HoldsContent(installed)) {
+        return installed;
+    }
+    fs::path built = PONDHOP_DEFAULT_ASSETS;
+    if (HoldsContent(built)) {
         return built;
     }
-    return fs::absolute(fs::path(argv0), ec).parent_path() / "assets";
+    return folder / "assets";
 }
 
 // "FRAME:FILE"; the file may itself hold colons.
@@ -95,6 +121,7 @@ CLI::Validator PositiveSeconds() {
 
 std::variant<CommandLine, int> ParseCommandLine(int argc, char** argv) {
     CLI::App cli{"Pondhop: lead every frog into the pond.", "pondhop"};
+    cli.set_version_flag("--version", "pondhop " PONDHOP_VERSION);
     CommandLine out;
     std::string assets;
     std::string dataDir;
@@ -102,7 +129,9 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, char** argv) {
     std::int64_t frames = 0;
     std::uint64_t seed = 0;
 
-    cli.add_option("--assets", assets, "Folder of the game's content (default: the built-in one)");
+    cli.add_option(
+        "--assets", assets,
+        "Folder of the game's content (default: the installed one, else the source tree's)");
     cli.add_option(
         "--data-dir", dataDir,
         "Folder for progress, settings and preferences (default: $XDG_DATA_HOME/pondhop)");
@@ -142,6 +171,8 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         cli.exit(e);

@@ -75,6 +75,7 @@ int RunGame(const CommandLine& options, const std::function<void(engine::Engine&
             return Fail("cannot write the log file " + options.logFile);
         }
     }
+    engine::Debug::Log("content from " + options.engine.assetsDir.string());
 
     try {
         engine::Engine engine(options.engine);

@@ -13,6 +13,9 @@ for flag in --assets --data-dir --headless --fixed-dt --frames --seed --log --la
     grep -q -- "$flag" <<<"$out" || fail "--help does not list $flag"
 done
 
+out=$("$pondhop" --version 2>&1) || fail "--version exits non-zero"
+grep -Eq '^pondhop [0-9]+\.[0-9]+\.[0-9]+$' <<<"$out" || fail "--version prints \"$out\""
+
 "$pondhop" --assets "$assets" --data-dir "$data" --headless --frames 120 --log "$data/run.log" \
     >/dev/null 2>&1 || fail "--headless --frames 120 exits non-zero"
 [ -f "$data/run.log" ] || fail "--log wrote no file"
