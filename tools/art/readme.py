@@ -157,7 +157,9 @@ table("Buttons", [(f, ("pill button" if "Round" not in f else "round button for 
                   for f in files("UI/Button/*")], ui=True,
       intro="Pill buttons (labels go on top) and round buttons (put an `Icon_` image in the middle at about "
             "60 % of the button). Pressed look: tint ~(0.85, 0.85, 0.85).")
-ICON = {"Ad": "advertisement badge (video camera); the hint button's \"HintAdImg\"",
+ICON = {"Ad": "advertisement badge (video camera); the hint and skip buttons' \"HintAdImg\" and \"SkipAdImg\"",
+        "AdLoading": "hourglass on a dark disc, laid over an ad badge while no rewarded ad is loaded "
+                     "(`AdStateMono`)",
         "Back": "back arrow", "Check": "check mark (green)", "Close": "close ×", "Exit": "exit door with arrow",
         "Hint": "light bulb (yellow)", "Home": "home", "Lock": "padlock (gold)", "Music": "music notes",
         "Pause": "pause", "Play": "play / resume", "Restart": "restart arrow", "Settings": "gear",

@@ -143,6 +143,14 @@ def icons():
         path("M32 38 L50 50 L32 62 Z", fill=GLINE)
     for k, v in I.items():
         write(f"UI/Icon/Icon_{k}", S, S, v, note="glyph for a round button; white-ish so a tint can dim it")
+    cream, gold = "#fff6dc", "#ffd66b"
+    write("UI/Icon/Icon_AdLoading", S, S,
+          circle(50, 50, 44, fill="#5a3d28", stroke=cream, stroke_width=6) +
+          path("M33 27 L67 27 L53 50 L67 73 L33 73 L47 50 Z", fill=cream, stroke=cream, stroke_width=4,
+               stroke_linejoin="round") +
+          path("M39 32 L61 32 L50 47 Z", fill=gold) + path("M37 70 L63 70 L50 58 Z", fill=gold) +
+          rect(27, 20, 46, 9, rx=4, fill=gold) + rect(27, 71, 46, 9, rx=4, fill=gold),
+          note="an hourglass on a dark disc: laid over an ad badge while its ad is still loading")
 
 
 def bars():
