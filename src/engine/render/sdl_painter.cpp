@@ -95,6 +95,12 @@ void SdlPainter::DrawTurned(const Texture& texture, const RectF& dst, const Colo
     }
     SDL_SetTextureColorMod(impl.texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
     SDL_SetTextureAlphaMod(impl.texture, Channel(tint.a));
+    if (rotationDegrees == 0 && flip == 0) {
+        // The software renderer's turning path scales the whole sprite into a scratch surface
+        // first, on screen or not; this one scales only what the view shows.
+        SDL_RenderCopyF(renderer_, impl.texture, uv ? &src : nullptr, &to);
+        return;
+    }
     // SDL turns clockwise on its y-down screen, which is anticlockwise on ours.
     SDL_RenderCopyExF(renderer_, impl.texture, uv ? &src : nullptr, &to,
                       -static_cast<double>(rotationDegrees), &centre,

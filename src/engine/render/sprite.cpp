@@ -18,23 +18,25 @@ void Sprite::Source::SurfaceDeleter::operator()(SDL_Surface* s) const {
     SDL_FreeSurface(s);
 }
 
-std::shared_ptr<Texture> Sprite::Source::Make(const std::shared_ptr<RenderContext>& ctx, int width,
-                                              int height, std::string& error) const {
-    if (bitmap) {
-        return MakeTexture(ctx, *bitmap, &error);
-    }
+Sprite::Source::Surface Sprite::Source::Rasterise(int width, int height, std::string& error) const {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    Surface surface(rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr);
     if (rw) {
         SDL_RWclose(rw);
     }
     if (!surface) {
         error = IMG_GetError();
-        return nullptr;
     }
-    auto texture = MakeTexture(ctx, *surface, &error);
-    SDL_FreeSurface(surface);
-    return texture;
+    return surface;
+}
+
+std::shared_ptr<Texture> Sprite::Source::Make(const std::shared_ptr<RenderContext>& ctx, int width,
+                                              int height, std::string& error) const {
+    if (bitmap) {
+        return MakeTexture(ctx, *bitmap, &error);
+    }
+    Surface surface = Rasterise(width, height, error);
+    return surface ? MakeTexture(ctx, *surface, &error) : nullptr;
 }
 
 Sprite::Sprite(std::shared_ptr<Source> source, Vec2 pixelSize, Vec2 pivot)
