@@ -1,8 +1,9 @@
 // The win of the shipped levels, drawn headless with the software renderer at 1280x720, as the
 // game plays it: every frog of the level is taken by the pool, so the level controller zooms
 // the camera to the pond, starts the pool's win display and moves on 4 s later.
-// BM_WinZoom times each frame from the last frog to half a second after the zoom (the sprites
-// settle to sharp rasters then) and reports the mean and slowest frame; BM_TenLevels plays
+// BM_WinZoom keeps to 60 frames a second, as a windowed run does, and times each frame from the
+// last frog to half a second after the zoom (the sprites settle to sharp rasters then) and reports
+// the mean and slowest frame (ZOOM_FRAMES=1 lists every frame's time on stderr); BM_TenLevels plays
 // levels 1 to 10 in a row through their wins and the transitions between them and reports the
 // process's peak memory after each level. Run them apart (--benchmark_filter), since the peak
 // is the process's own.
@@ -13,9 +14,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "bench_support.h"
 #include "data/player_data_mgr.h"
@@ -35,6 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFps = 60;
+constexpr auto kFrame = std::chrono::microseconds(1'000'000 / kFps);
 constexpr int kLevels = 10;
 // The zoom's second and half a second of settling after it.
 constexpr int kWinFrames = kFps * 3 / 2;
@@ -143,18 +147,29 @@ void BM_WinZoom(benchmark::State& state) {
     }
     levels.Win();
     double slowest = 0;
+    int slowestFrame = 0;
     double total = 0;
     int frames = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         levels.engine().Step();
+
         std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        // At the game's pace, as a windowed run keeps it.
+        std::this_thread::sleep_until(start + kFrame);
         total += took.count();
-        slowest = std::max(slowest, took.count());
         ++frames;
+        if (took.count() > slowest) {
+            slowest = took.count();
+            slowestFrame = frames;
+        }
+        if (std::getenv("ZOOM_FRAMES")) {
+            std::fprintf(stderr, "frame %d %.2f ms\n", frames, took.count());
+        }
     }
     state.counters["mean_ms"] = total / std::max(frames, 1);
     state.counters["slowest_ms"] = slowest;
+    state.counters["slowest_frame"] = slowestFrame;
     state.counters["raster_mb"] = levels.RasterMegabytes();
     state.counters["peak_mb"] = PeakMegabytes();
 }
