@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -26,6 +27,12 @@ Sprite::Source::Surface Sprite::Source::Rasterise(int width, int height, std::st
     }
     if (!surface) {
         error = IMG_GetError();
+    } else if (width > 0 && height > 0 && surface->w <= width + 1 && surface->h <= height + 1) {
+        // The rasteriser rounds a side up by a pixel at times; the raster keeps the size asked
+        // for (so a full-bleed one stays opaque to its edge).
+        surface->w = std::min(surface->w, width);
+        surface->h = std::min(surface->h, height);
+        SDL_SetClipRect(surface.get(), nullptr);
     }
     return surface;
 }
