@@ -1,33 +1,54 @@
-// The win zoom of the shipped levels, drawn headless with the software renderer at 1280x720:
-// the camera's orthographic size goes from the level's own to 3 and its position to the pond
-// over 1 s, as the level controller moves it after the last frog. BM_WinZoom times each frame
-// of one zoom and reports the slowest; BM_TenLevels plays levels 1 to 10 in a row (steady
-// frames, the zoom, the win display) and reports the process's peak memory. Run them apart
-// (--benchmark_filter), since the peak is the process's own.
+// The win of the shipped levels, drawn headless with the software renderer at 1280x720, as the
+// game plays it: every frog of the level is taken by the pool, so the level controller zooms
+// the camera to the pond, starts the pool's win display and moves on 4 s later.
+// BM_WinZoom keeps to 60 frames a second, as a windowed run does, and times each frame from the
+// last frog to half a second after the zoom (the sprites settle to sharp rasters then) and reports
+// the mean and slowest frame (ZOOM_FRAMES=1 lists every frame's time on stderr); BM_TenLevels plays
+// levels 1 to 10 in a row through their wins and the transitions between them and reports the
+// process's peak memory after each level. Run them apart (--benchmark_filter), since the peak
+// is the process's own.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "bench_support.h"
+#include "data/player_data_mgr.h"
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_render_system.h"
 #include "engine/ui/register_ui.h"
+#include "frame/scenes_mgr.h"
+#include "gameplay/frog.h"
+#include "gameplay/game_mgr.h"
+#include "gameplay/gameplay_outlets.h"
 #include "gameplay/register_gameplay.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kZoomFrames = 60;  // 1 s at the benchmark's 60 frames a second
-constexpr float kZoomSize = 3;
+constexpr int kFps = 60;
+constexpr auto kFrame = std::chrono::microseconds(1'000'000 / kFps);
+constexpr int kLevels = 10;
+// The zoom's second and half a second of settling after it.
+constexpr int kWinFrames = kFps * 3 / 2;
+// Frames a level may take from its win to the next level's start: the 4 s wait and the
+// transition, with room to spare.
+constexpr int kMoveOnFrames = kFps * 10;
+
+std::string SceneOf(int id) {
+    return "Level" + std::to_string(id);
+}
 
 class Levels : public bench_support::BenchEngine {
   public:
@@ -35,8 +56,9 @@ class Levels : public bench_support::BenchEngine {
         fs::path source(PONDHOP_SOURCE_ASSETS);
         LinkShipped(source);
         fs::create_directory_symlink(source / "Datas", assetsDir() / "Datas");
-        for (int id = 1; id <= 10; ++id) {
-            std::string scene = "Level" + std::to_string(id) + ".json";
+        // The last level moves on to the one after it.
+        for (int id = 1; id <= kLevels + 1; ++id) {
+            std::string scene = SceneOf(id) + ".json";
             fs::copy_file(source / "Scenes" / scene, assetsDir() / "Scenes" / scene);
         }
         engine::Engine& e = Start();
@@ -44,14 +66,51 @@ class Levels : public bench_support::BenchEngine {
         engine::PhysicsWorld::Install(e);
         engine::RegisterUiComponents(e.components());
         RegisterGameplay(e);
+        // No ad network and no report server: an interstitial that cannot be shown answers at
+        // once, as the SDK does then.
+        GameplayOutlets& outlets = GameplayOutlets::Of(e);
+        outlets.showInterstitial = [](const ADInterstitialCallBack& callBack) {
+            callBack(InterstitialAdCallBack::OnNotLoaded);
+        };
+        outlets.sendLevelPoint = [](std::int32_t, std::int32_t, std::int32_t) {};
     }
 
+    // Loads level `id` as the one being played and lets it start.
     bool Enter(int id) {
-        if (!engine().scenes().LoadNow("Level" + std::to_string(id))) {
+        PlayerDataMgr::Instance().SetPlayingLevel(id);
+        if (!engine().scenes().LoadNow(SceneOf(id))) {
             return false;
         }
-        Frames(30);
-        return engine::Camera::main() != nullptr;
+        Frames(kFps / 2);
+        return Started(id);
+    }
+
+    bool Started(int id) {
+        return engine().scenes().IsActive(SceneOf(id)) && GameMgr::Instance().Pool() &&
+               !GameMgr::Instance().FrogList().empty();
+    }
+
+    // The pool takes every frog, as when each lands in it; the last one wins the level.
+    void Win() {
+        GameMgr& level = GameMgr::Instance();
+        WaterPool* pool = level.Pool();
+        for (const auto& frog : level.FrogList()) {
+            if (frog && frog->gameObject().activeSelf()) {
+                pool->TakingFrog(frog.get());
+            }
+        }
+    }
+
+    // Plays on until level `id` is up and started; false when it does not come.
+    bool AwaitLevel(int id) {
+        for (int i = 0; i < kMoveOnFrames; ++i) {
+            engine().Step();
+            if (engine().scenes().IsActive(SceneOf(id)) && !ScenesMgr::Instance().InTransition()) {
+                Frames(kFps / 2);
+                return Started(id);
+            }
+        }
+        return false;
     }
 
     void Frames(int n) {
@@ -60,27 +119,9 @@ class Levels : public bench_support::BenchEngine {
         }
     }
 
-    // Moves the camera to frame `i` (1 to kZoomFrames) of the zoom that started at `from`.
-    void ZoomTo(int i, float fromSize, engine::Vec3 from, engine::Vec3 to) {
-        engine::Camera* camera = engine::Camera::main();
-        float t = static_cast<float>(i) / kZoomFrames;
-        camera->SetOrthographicSize(fromSize + (kZoomSize - fromSize) * t);
-        camera->transform().SetPosition(from + (to - from) * t);
-    }
-
-    engine::Vec3 PondAt() {
-        engine::GameObject* pond = engine().world().Find("Pond");
-        engine::Vec3 at = pond ? pond->transform().position() : engine::Vec3{};
-        return {at.x, at.y, -1};
-    }
-
     double RasterMegabytes() {
-#ifndef PONDHOP_BENCH_BEFORE
         auto* system = dynamic_cast<engine::SdlRenderSystem*>(engine::RenderSystem::Find(engine()));
         return static_cast<double>(system->rasters().bytes()) / (1 << 20);
-#else
-        return 0;
-#endif
     }
 };
 
@@ -90,26 +131,45 @@ double PeakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
 void BM_WinZoom(benchmark::State& state) {
     Levels levels;
     if (!levels.Enter(static_cast<int>(state.range(0)))) {
-        state.SkipWithError("the level does not load");
+        state.SkipWithError("the level does not start");
         return;
     }
-    engine::Camera* camera = engine::Camera::main();
-    float fromSize = camera->orthographicSize;
-    engine::Vec3 from = camera->transform().position();
-    engine::Vec3 to = levels.PondAt();
+    levels.Win();
     double slowest = 0;
-    int frame = 0;
+    int slowestFrame = 0;
+    double total = 0;
+    int frames = 0;
     for (auto _ : state) {
-        levels.ZoomTo(++frame, fromSize, from, to);
         auto start = std::chrono::steady_clock::now();
         levels.engine().Step();
+
         std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        slowest = std::max(slowest, took.count());
+        // At the game's pace, as a windowed run keeps it.
+        std::this_thread::sleep_until(start + kFrame);
+        total += took.count();
+        ++frames;
+        if (took.count() > slowest) {
+            slowest = took.count();
+            slowestFrame = frames;
+        }
+        if (std::getenv("ZOOM_FRAMES")) {
+            std::fprintf(stderr, "frame %d %.2f ms\n", frames, took.count());
+        }
     }
+    state.counters["mean_ms"] = total / std::max(frames, 1);
     state.counters["slowest_ms"] = slowest;
+    state.counters["slowest_frame"] = slowestFrame;
     state.counters["raster_mb"] = levels.RasterMegabytes();
     state.counters["peak_mb"] = PeakMegabytes();
 }
@@ -118,28 +178,28 @@ BENCHMARK(BM_WinZoom)
     ->Arg(5)
     ->Arg(10)
     ->ArgName("level")
-    ->Iterations(kZoomFrames)
+    ->Iterations(kWinFrames)
     ->Unit(benchmark::kMillisecond);
 
 void BM_TenLevels(benchmark::State& state) {
     for (auto _ : state) {
         Levels levels;
-        for (int id = 1; id <= 10; ++id) {
-            if (!levels.Enter(id)) {
-                state.SkipWithError("a level does not load");
+        if (!levels.Enter(1)) {
+            state.SkipWithError("level 1 does not start");
+            return;
+        }
+        for (int id = 1; id <= kLevels; ++id) {
+            levels.Win();
+            if (!levels.AwaitLevel(id + 1)) {
+                state.SkipWithError(("the game does not move on from " + SceneOf(id)).c_str());
                 return;
             }
-            engine::Camera* camera = engine::Camera::main();
-            float fromSize = camera->orthographicSize;
-            engine::Vec3 from = camera->transform().position();
-            engine::Vec3 to = levels.PondAt();
-            for (int i = 1; i <= kZoomFrames; ++i) {
-                levels.ZoomTo(i, fromSize, from, to);
-                levels.engine().Step();
-            }
-            levels.Frames(3 * 60);  // the win display
+            char name[32];
+            std::snprintf(name, sizeof name, "peak_mb_%02d", id);
+            state.counters[name] = PeakMegabytes();
         }
         state.counters["raster_mb"] = levels.RasterMegabytes();
+        state.counters["rss_mb"] = ResidentMegabytes();
     }
     state.counters["peak_mb"] = PeakMegabytes();
 }

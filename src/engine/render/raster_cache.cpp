@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/sprite_source.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_impl.h"
 
 namespace engine {
 
 namespace {
 
-std::size_t BytesOf(int width, int height) {
-    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+std::size_t BytesOf(const Texture& texture) {
+    return static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) *
+           4;
 }
 
 }  // namespace
@@ -24,6 +25,14 @@ int RasterCache::Rung(float base, int wanted) {
     double steps = std::ceil(2 * std::log2(wanted / static_cast<double>(base)) - 1e-3);
     auto rung = static_cast<int>(std::lround(static_cast<double>(base) * std::exp2(steps / 2)));
     return std::max(rung, wanted);
+}
+
+std::size_t RasterCache::pending() const {
+    std::size_t n = 0;
+    for (const auto& [key, entry] : entries_) {
+        n += entry.pending.size();
+    }
+    return n;
 }
 
 std::size_t RasterCache::count() const {
@@ -81,8 +90,10 @@ std::shared_ptr<Texture> RasterCache::Make(Entry& entry, const Sprite::Source& s
     if (!texture) {
         return nullptr;
     }
-    entry.rasters.push_back({texture->width(), texture->height(), texture, frame_, exact});
-    bytes_ += BytesOf(texture->width(), texture->height());
+    bool bitmap = width == 0;
+    entry.rasters.push_back({bitmap ? texture->width() : width, bitmap ? texture->height() : height,
+                             texture, frame_, exact});
+    bytes_ += BytesOf(*texture);
     return texture;
 }
 
@@ -97,9 +108,12 @@ std::shared_ptr<Texture> RasterCache::Get(const Sprite& sprite,
     if (entry.source.lock() != source) {
         // A new source, or one made where a freed one was.
         for (const Raster& r : entry.rasters) {
-            bytes_ -= BytesOf(r.width, r.height);
+            bytes_ -= BytesOf(*r.texture);
         }
-        entry = Entry{source, {}, {}, -2};
+        for (const Pending& p : entry.pending) {
+            workerPixels_ -= static_cast<long>(p.width) * p.height;
+        }
+        entry = Entry{source, {}, {}, -2, {}};
     }
     if (!source->scalable()) {
         // A bitmap has its one texture, whatever the size.
@@ -131,9 +145,19 @@ std::shared_ptr<Texture> RasterCache::Get(const Sprite& sprite,
             return r->texture;
         }
     }
+    auto pixels = static_cast<long>(rungW) * rungH;
+    if (!entry.rasters.empty() && pixels > kWorkerPixels) {
+        // Rungs of a large sprite cost more than they show while it moves: its raster is
+        // scaled until the size settles.
+        if (!moving) {
+            OnWorker(entry, source, width, height);
+        }
+        Raster* r = Closest(entry, width, height);
+        r->drawn = frame_;
+        return r->texture;
+    }
     // Sizes in motion and the settling after it share the frame's allowance; a sprite that
     // has nothing yet is always rasterised.
-    auto pixels = static_cast<long>(rungW) * rungH;
     if (!entry.rasters.empty() && motionPixels_ + pixels > kMotionPixelsPerFrame) {
         bool settling = steady && motionPixels_ == 0;
         if (!settling) {
@@ -148,21 +172,71 @@ std::shared_ptr<Texture> RasterCache::Get(const Sprite& sprite,
     auto texture = Make(entry, *source, rungW, rungH, !moving, error);
     made = texture != nullptr;
     if (made && steady) {
-        // The size has settled: the rungs that led to it are of no more use.
-        std::erase_if(entry.rasters, [&](const Raster& r) {
-            bool drop = !r.exact && r.drawn < frame_;
-            if (drop) {
-                bytes_ -= BytesOf(r.width, r.height);
-            }
-            return drop;
-        });
+        DropRungs(entry);
     }
     return texture;
+}
+
+void RasterCache::DropRungs(Entry& entry) {
+    std::erase_if(entry.rasters, [&](const Raster& r) {
+        bool drop = !r.exact && r.drawn < frame_;
+        if (drop) {
+            bytes_ -= BytesOf(*r.texture);
+        }
+        return drop;
+    });
+}
+
+bool RasterCache::OnWorker(Entry& entry, const std::shared_ptr<const Sprite::Source>& source,
+                           int width, int height) {
+    for (const Pending& p : entry.pending) {
+        if (p.width == width && p.height == height) {
+            return true;
+        }
+    }
+    auto pixels = static_cast<long>(width) * height;
+    if (workerPixels_ + pixels > kWorkerQueuePixels) {
+        return false;  // asked again in a later frame
+    }
+    workerPixels_ += pixels;
+    entry.pending.push_back(
+        {width, height, frame_ + kWorkerFrames, worker_.Submit([source, width, height] {
+             Made made;
+             made.surface = source->Rasterise(width, height, made.error);
+             return made;
+         })});
+    return true;
+}
+
+void RasterCache::TakeDue() {
+    for (auto& [key, entry] : entries_) {
+        bool shown = std::any_of(entry.rasters.begin(), entry.rasters.end(),
+                                 [&](const Raster& r) { return r.drawn >= frame_ - 1; });
+        std::erase_if(entry.pending, [&](Pending& p) {
+            if (p.due > frame_) {
+                return false;
+            }
+            Made made = p.made.get();
+            workerPixels_ -= static_cast<long>(p.width) * p.height;
+            // A sprite no longer drawn, or one that has the size already, wants no more.
+            if (!made.surface || !shown || Find(entry, p.width, p.height)) {
+                return true;
+            }
+            auto texture = MakeTexture(context_, *made.surface, &made.error);
+            if (texture) {
+                entry.rasters.push_back({p.width, p.height, texture, frame_, true});
+                bytes_ += BytesOf(*texture);
+                DropRungs(entry);
+            }
+            return true;
+        });
+    }
 }
 
 void RasterCache::BeginFrame() {
     ++frame_;
     motionPixels_ = 0;
+    TakeDue();
 }
 
 void RasterCache::EndFrame(bool sceneChanged) {
@@ -172,8 +246,9 @@ void RasterCache::EndFrame(bool sceneChanged) {
     if (bytes_ > budget_) {
         Evict();
     }
-    std::erase_if(entries_,
-                  [](const auto& e) { return e.second.rasters.empty() && e.second.asked.empty(); });
+    std::erase_if(entries_, [](const auto& e) {
+        return e.second.rasters.empty() && e.second.asked.empty() && e.second.pending.empty();
+    });
 }
 
 void RasterCache::FreeUndrawn() {
@@ -181,7 +256,7 @@ void RasterCache::FreeUndrawn() {
         std::erase_if(entry.rasters, [&](const Raster& r) {
             bool drop = r.drawn < frame_;
             if (drop) {
-                bytes_ -= BytesOf(r.width, r.height);
+                bytes_ -= BytesOf(*r.texture);
             }
             return drop;
         });
@@ -193,14 +268,13 @@ void RasterCache::Evict() {
     struct Candidate {
         std::int64_t drawn;
         Entry* entry;
-        int width;
-        int height;
+        const Texture* texture;
     };
     std::vector<Candidate> candidates;
     for (auto& [key, entry] : entries_) {
         for (const Raster& r : entry.rasters) {
             if (r.drawn < frame_) {
-                candidates.push_back({r.drawn, &entry, r.width, r.height});
+                candidates.push_back({r.drawn, &entry, r.texture.get()});
             }
         }
     }
@@ -210,9 +284,9 @@ void RasterCache::Evict() {
         if (bytes_ <= budget_) {
             break;
         }
+        bytes_ -= BytesOf(*c.texture);
         std::erase_if(c.entry->rasters,
-                      [&](const Raster& r) { return r.width == c.width && r.height == c.height; });
-        bytes_ -= BytesOf(c.width, c.height);
+                      [&](const Raster& r) { return r.texture.get() == c.texture; });
     }
 }
 

@@ -2,13 +2,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/raster_worker.h"
 #include "engine/render/render_context.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_source.h"
 
 namespace engine {
 
@@ -21,14 +24,26 @@ class Texture;
 // the size drawn. Once the size stays for a frame, an exact raster is made again, so a still
 // picture is as sharp as ever. Rasters made for sizes in motion are held to a number of pixels
 // a frame; a sprite whose rung is not made yet is drawn from the raster it has that is
-// closest in size. Rasters not drawn lately go when the memory budget is exceeded, and those
-// a new scene does not draw in its first frame go with the old scene.
+// closest in size. A large sprite that already has a raster gets no rungs: it is drawn from the
+// raster it has while it moves, and its settled size is made on a worker thread and drawn from a
+// fixed number of frames later (waiting for it then if need be, so that what a frame shows does
+// not depend on the machine's speed). Rasters not drawn lately go
+// when the memory budget is exceeded, and those a new scene does not draw in its first frame go
+// with the old scene.
 class RasterCache {
   public:
     // Bytes of rasters kept at most, besides those drawn in the current frame.
     static constexpr std::size_t kDefaultBudget = std::size_t{48} << 20;
     // Pixels of new rasters a frame may make for sizes in motion.
     static constexpr long kMotionPixelsPerFrame = 400'000;
+    // Rasters larger than this are made on the worker, when the sprite has one to show
+    // meanwhile.
+    static constexpr long kWorkerPixels = 160'000;
+    // Frames from asking the worker for a raster to drawing it: half a second at 60 a second,
+    // room for the largest sprites on a busy core.
+    static constexpr std::int64_t kWorkerFrames = 30;
+    // Pixels the worker may have in hand at once.
+    static constexpr long kWorkerQueuePixels = 8'000'000;
 
     explicit RasterCache(std::shared_ptr<RenderContext> context,
                          std::size_t budget = kDefaultBudget)
@@ -53,13 +68,15 @@ class RasterCache {
     void SetBudget(std::size_t bytes) { budget_ = bytes; }
     // Rasters held, over all sprites.
     std::size_t count() const;
+    // Rasters asked of the worker and not taken yet.
+    std::size_t pending() const;
 
     // The smallest rung of the ladder over `base` pixels that is at least `wanted` pixels.
     static int Rung(float base, int wanted);
 
   private:
     struct Raster {
-        int width;
+        int width;  // asked for: the rasteriser may round the texture's own a pixel off
         int height;
         std::shared_ptr<Texture> texture;
         std::int64_t drawn;  // the last frame it was drawn in
@@ -70,11 +87,22 @@ class RasterCache {
         int height;
         std::int64_t frame;
     };
+    struct Made {
+        Sprite::Source::Surface surface;
+        std::string error;
+    };
+    struct Pending {
+        int width;
+        int height;
+        std::int64_t due;  // the frame that draws it
+        std::future<Made> made;
+    };
     struct Entry {
         std::weak_ptr<const Sprite::Source> source;
         std::vector<Raster> rasters;
         std::vector<Asked> asked;    // sizes asked for in this frame and the one before
         std::int64_t lastMiss = -2;  // the last frame a size without its raster was asked for
+        std::vector<Pending> pending;
     };
 
     Raster* Find(Entry& entry, int width, int height);
@@ -83,6 +111,13 @@ class RasterCache {
     std::shared_ptr<Texture> Make(Entry& entry, const Sprite::Source& source, int width, int height,
                                   bool exact, std::string& error);
     bool WasAskedBefore(Entry& entry, int width, int height);
+    // Whether the worker is making, or may now be given, the raster of that settled size.
+    bool OnWorker(Entry& entry, const std::shared_ptr<const Sprite::Source>& source, int width,
+                  int height);
+    // Takes the worker's rasters due in this frame.
+    void TakeDue();
+    // The rungs that led to a settled size are of no more use.
+    void DropRungs(Entry& entry);
     void Evict();
 
     std::shared_ptr<RenderContext> context_;
@@ -90,7 +125,10 @@ class RasterCache {
     std::size_t bytes_ = 0;
     std::int64_t frame_ = 0;
     long motionPixels_ = 0;  // made this frame for sizes in motion
+    long workerPixels_ = 0;  // in the worker's hands
     std::map<const Sprite::Source*, Entry> entries_;
+    // Last, so that it stops before the entries whose results it makes go.
+    RasterWorker<Made> worker_;
 };
 
 }  // namespace engine

@@ -15,6 +15,12 @@ Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F));
 }
 
+// A turned sprite leaves uncovered corners in its box, so it blends whatever its pixels.
+SDL_BlendMode BlendFor(const Texture::Impl& impl, const Color& tint, float rotationDegrees) {
+    bool cover = impl.opaque && Channel(tint.a) == 255 && rotationDegrees == 0;
+    return cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+}
+
 RectF Intersect(const RectF& a, const RectF& b) {
     float x0 = std::max(a.x, b.x);
     float y0 = std::max(a.y, b.y);
@@ -85,6 +91,7 @@ void SdlPainter::DrawTurned(const Texture& texture, const RectF& dst, const Colo
             src.y = impl.height - src.y - src.h;
         }
         SDL_SetTextureAlphaMod(source, Channel(tint.a));
+        SDL_SetTextureBlendMode(source, BlendFor(impl, tint, rotationDegrees));
         if (rotationDegrees == 0) {
             SDL_RenderCopyF(renderer_, source, uv ? &src : nullptr, &to);
         } else {
@@ -95,6 +102,13 @@ void SdlPainter::DrawTurned(const Texture& texture, const RectF& dst, const Colo
     }
     SDL_SetTextureColorMod(impl.texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
     SDL_SetTextureAlphaMod(impl.texture, Channel(tint.a));
+    SDL_SetTextureBlendMode(impl.texture, BlendFor(impl, tint, rotationDegrees));
+    if (rotationDegrees == 0 && flip == 0) {
+        // The software renderer's turning path scales the whole sprite into a scratch surface
+        // first, on screen or not; this one scales only what the view shows.
+        SDL_RenderCopyF(renderer_, impl.texture, uv ? &src : nullptr, &to);
+        return;
+    }
     // SDL turns clockwise on its y-down screen, which is anticlockwise on ours.
     SDL_RenderCopyExF(renderer_, impl.texture, uv ? &src : nullptr, &to,
                       -static_cast<double>(rotationDegrees), &centre,

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -18,23 +19,31 @@ void Sprite::Source::SurfaceDeleter::operator()(SDL_Surface* s) const {
     SDL_FreeSurface(s);
 }
 
-std::shared_ptr<Texture> Sprite::Source::Make(const std::shared_ptr<RenderContext>& ctx, int width,
-                                              int height, std::string& error) const {
-    if (bitmap) {
-        return MakeTexture(ctx, *bitmap, &error);
-    }
+Sprite::Source::Surface Sprite::Source::Rasterise(int width, int height, std::string& error) const {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    Surface surface(rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr);
     if (rw) {
         SDL_RWclose(rw);
     }
     if (!surface) {
         error = IMG_GetError();
-        return nullptr;
+    } else if (width > 0 && height > 0 && surface->w <= width + 1 && surface->h <= height + 1) {
+        // The rasteriser rounds a side up by a pixel at times; the raster keeps the size asked
+        // for (so a full-bleed one stays opaque to its edge).
+        surface->w = std::min(surface->w, width);
+        surface->h = std::min(surface->h, height);
+        SDL_SetClipRect(surface.get(), nullptr);
     }
-    auto texture = MakeTexture(ctx, *surface, &error);
-    SDL_FreeSurface(surface);
-    return texture;
+    return surface;
+}
+
+std::shared_ptr<Texture> Sprite::Source::Make(const std::shared_ptr<RenderContext>& ctx, int width,
+                                              int height, std::string& error) const {
+    if (bitmap) {
+        return MakeTexture(ctx, *bitmap, &error);
+    }
+    Surface surface = Rasterise(width, height, error);
+    return surface ? MakeTexture(ctx, *surface, &error) : nullptr;
 }
 
 Sprite::Sprite(std::shared_ptr<Source> source, Vec2 pixelSize, Vec2 pivot)

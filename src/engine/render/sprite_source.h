@@ -21,7 +21,12 @@ struct Sprite::Source {
     std::string svg;   // the document, when it is an SVG
     std::unique_ptr<SDL_Surface, SurfaceDeleter> bitmap;
 
+    using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
     bool scalable() const { return !bitmap; }
+    // The SVG rasterised at that size, touching nothing else (so any thread may ask); null
+    // with a reason.
+    Surface Rasterise(int width, int height, std::string& error) const;
     // A new texture at that size (the bitmap's own size for bitmaps); null with a reason.
     std::shared_ptr<Texture> Make(const std::shared_ptr<RenderContext>& ctx, int width, int height,
                                   std::string& error) const;

@@ -2,11 +2,41 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <string>
 
 #include "engine/render/texture_impl.h"
 
 namespace engine {
+
+namespace {
+
+bool Opaque(SDL_Surface& surface) {
+    const SDL_PixelFormat* format = surface.format;
+    if (format->Amask == 0) {
+        return format->BitsPerPixel >= 24 && !SDL_HasColorKey(&surface);
+    }
+    if (format->BytesPerPixel != 4 || SDL_LockSurface(&surface) != 0) {
+        return false;
+    }
+    bool opaque = true;
+    // Most art has a transparent corner, so this ends at once.
+    for (int y = 0; y < surface.h && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            if ((row[x] & format->Amask) != format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(&surface);
+    return opaque;
+}
+
+}  // namespace
 
 RenderContext::~RenderContext() {
     // Takes every texture it made with it.
@@ -43,8 +73,9 @@ std::shared_ptr<Texture> MakeTexture(const std::shared_ptr<RenderContext>& conte
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return std::make_shared<Texture>(
-        std::make_unique<Texture::Impl>(texture, surface.w, surface.h, context));
+    auto impl = std::make_unique<Texture::Impl>(texture, surface.w, surface.h, context);
+    impl->opaque = Opaque(surface);
+    return std::make_shared<Texture>(std::move(impl));
 }
 
 }  // namespace engine

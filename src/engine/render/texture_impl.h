@@ -30,6 +30,9 @@ struct Texture::Impl {
     int width;
     int height;
     std::weak_ptr<RenderContext> context;
+    // Every pixel fully covers what lies below: drawn without blending unless faded, which
+    // lets the software renderer scale it by its fast path.
+    bool opaque = false;
 
     // Copies with a colour and mirroring baked in, for renderers where tinting or mirroring
     // each draw costs far more than a plain copy (SDL's software renderer).

@@ -99,4 +99,77 @@ TEST_F(Rasters, ASceneChangeFreesWhatTheNewSceneDoesNotDraw) {
     EXPECT_EQ(old->rasterCount(), 2) << "the old scene's raster was freed";
 }
 
+TEST_F(Rasters, ALargeSpriteScalesItsRasterWhileMovingAndSettlesFromTheWorker) {
+    Asset("Resources/Sprites/Big.svg", Svg(500, 500, "#3060ff"));
+    auto sprite = LoadSprite("Sprites/Big");
+    ASSERT_TRUE(sprite);
+    auto side = [&](int size) {
+        auto texture = sprite->Raster(size, size);
+        return texture ? texture->width() : 0;
+    };
+    ASSERT_EQ(side(500), 500) << "a first raster is made at once, whatever its size";
+    Step();
+    for (int size : {600, 610, 620, 630}) {
+        EXPECT_EQ(side(size), 500) << "in motion: no rung, the raster it has";
+        EXPECT_EQ(cache().pending(), 0U);
+        Step();
+    }
+    // Settled: the size is made on the worker and drawn from a fixed frame on.
+    for (std::int64_t i = 0; i < RasterCache::kWorkerFrames; ++i) {
+        EXPECT_EQ(side(630), 500) << "frame " << i;
+        EXPECT_EQ(cache().pending(), 1U) << "frame " << i;
+        Step();
+    }
+    EXPECT_EQ(side(630), 630);
+    EXPECT_EQ(cache().pending(), 0U);
+    EXPECT_EQ(cache().count(), 2U);
+    EXPECT_EQ(cache().bytes(), (500U * 500U + 630U * 630U) * 4U);
+}
+
+TEST_F(Rasters, ARasterARoundingOffItsSizeIsFoundAgain) {
+    // An odd aspect whose scaled height the rasteriser rounds up.
+    Asset("Resources/Sprites/Wide.svg", Svg(1920, 1120, "#a0c040"));
+    auto sprite = LoadSprite("Sprites/Wide");
+    ASSERT_TRUE(sprite);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(sprite->Raster(2880, 1680));
+        Step();
+    }
+    EXPECT_EQ(sprite->rasterCount(), 1) << "made once, however the rasteriser rounded it";
+    EXPECT_EQ(cache().count(), 1U);
+}
+
+TEST_F(Rasters, TheCacheStaysInItsBudgetAcrossSceneLoadsAndDropsWhatTheOldSceneAskedFor) {
+    auto scene = [](const std::string& sprite) {
+        return std::string(R"({"objects": [{"name": "Main Camera", "position": [0, 0, -10],
+            "components": [{"type": "Camera"}]}, {"name": "Piece", "components":
+            [{"type": "SpriteRenderer", "sprite": ")") +
+               sprite + R"("}]}]})";
+    };
+    constexpr int kScenes = 4;
+    for (int i = 0; i < kScenes; ++i) {
+        Asset("Resources/Sprites/P" + std::to_string(i) + ".svg", Svg(700, 700, "#20a040"));
+        Asset("Scenes/S" + std::to_string(i) + ".json", scene("Sprites/P" + std::to_string(i)));
+    }
+    render();
+    cache().SetBudget(std::size_t{3} << 20);
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < kScenes; ++i) {
+            ASSERT_TRUE(engine().scenes().LoadNow("S" + std::to_string(i)));
+            Step(2);
+            // The scene's sprite at a new size, asked twice: its raster goes to the worker.
+            auto piece = LoadSprite("Sprites/P" + std::to_string(i));
+            ASSERT_TRUE(piece->Raster(600, 600));
+            Step();
+            ASSERT_TRUE(piece->Raster(600, 600));
+            EXPECT_EQ(cache().pending(), 1U);
+            ASSERT_TRUE(engine().scenes().LoadNow("S" + std::to_string((i + 1) % kScenes)));
+            Step(static_cast<int>(RasterCache::kWorkerFrames) + 1);
+            EXPECT_EQ(cache().pending(), 0U);
+            EXPECT_EQ(cache().count(), 1U) << "only the new scene's raster, not the old's";
+            EXPECT_LE(cache().bytes(), cache().budget());
+        }
+    }
+}
+
 }  // namespace
