@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -17,11 +19,12 @@ void LinkMarks::Fields(engine::FieldTable& t) {
         .Add("buttonOffset", &LinkMarks::buttonOffset)
         .Add("doorSpacing", &LinkMarks::doorSpacing)
         .Add("markSize", &LinkMarks::markSize)
+        .Add("sortingLayerName", &LinkMarks::sortingLayerName)
         .Add("sortingOrder", &LinkMarks::sortingOrder);
 }
 
 void LinkMarks::Start() {
-    std::vector<Door*> doors = engine::FindObjectsOfType<Door>(true);
+    std::vector<Door*> doors = engine::Engine::Current().world().FindObjectsOfType<Door>(true);
     std::vector<FloorButton*> linked;
     for (Door* door : doors) {
         for (const auto& button : door->buttons) {
@@ -43,9 +46,13 @@ void LinkMarks::Start() {
     for (Door* door : doors) {
         std::vector<int> own;
         for (const auto& button : door->buttons) {
-            auto it = std::find(linked.begin(), linked.end(), button.get());
-            if (button && std::find(own.begin(), own.end(), it - linked.begin()) == own.end()) {
-                own.push_back(static_cast<int>(it - linked.begin()));
+            if (!button) {
+                continue;
+            }
+            auto index = static_cast<int>(
+                std::find(linked.begin(), linked.end(), button.get()) - linked.begin());
+            if (std::find(own.begin(), own.end(), index) == own.end()) {
+                own.push_back(index);
             }
         }
         bool across = door->gameObject().name().find("Hor") != std::string::npos;
@@ -74,8 +81,6 @@ void LinkMarks::AddMark(engine::Transform& piece, int index, engine::Vec2 worldO
         {markSize * inverse(scale.x), markSize * inverse(scale.y), 1});
     auto& renderer = mark.AddComponent<engine::SpriteRenderer>();
     renderer.sprite = sprite;
-    if (auto* own = piece.gameObject().GetComponent<engine::SpriteRenderer>()) {
-        renderer.sortingLayerName = own->sortingLayerName;
-    }
+    renderer.sortingLayerName = sortingLayerName;
     renderer.sortingOrder = sortingOrder;
 }
