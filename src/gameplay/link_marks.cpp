@@ -49,16 +49,18 @@ void LinkMarks::Start() {
             if (!button) {
                 continue;
             }
-            auto index = static_cast<int>(
-                std::find(linked.begin(), linked.end(), button.get()) - linked.begin());
+            auto index = static_cast<int>(std::find(linked.begin(), linked.end(), button.get()) -
+                                          linked.begin());
             if (std::find(own.begin(), own.end(), index) == own.end()) {
                 own.push_back(index);
             }
         }
         bool across = door->gameObject().name().find("Hor") != std::string::npos;
         for (std::size_t k = 0; k < own.size(); ++k) {
-            float along = doorSpacing * (static_cast<float>(k) - (static_cast<float>(own.size()) - 1) / 2);
-            AddMark(door->transform(), own[k], across ? engine::Vec2{along, 0} : engine::Vec2{0, -along});
+            float along =
+                doorSpacing * (static_cast<float>(k) - (static_cast<float>(own.size()) - 1) / 2);
+            AddMark(door->transform(), own[k],
+                    across ? engine::Vec2{along, 0} : engine::Vec2{0, -along});
         }
     }
 }
@@ -77,8 +79,7 @@ void LinkMarks::AddMark(engine::Transform& piece, int index, engine::Vec2 worldO
     auto inverse = [](float s) { return std::abs(s) > 1e-4F ? 1 / s : 1.0F; };
     mark.transform().SetLocalPosition(
         {worldOffset.x * inverse(scale.x), worldOffset.y * inverse(scale.y), 0});
-    mark.transform().SetLocalScale(
-        {markSize * inverse(scale.x), markSize * inverse(scale.y), 1});
+    mark.transform().SetLocalScale({markSize * inverse(scale.x), markSize * inverse(scale.y), 1});
     auto& renderer = mark.AddComponent<engine::SpriteRenderer>();
     renderer.sprite = sprite;
     renderer.sortingLayerName = sortingLayerName;

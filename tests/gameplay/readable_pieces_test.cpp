@@ -7,8 +7,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -66,7 +66,8 @@ void LookAtLevel(const std::string& scene, const std::function<void(engine::Engi
     bool looked = false;
     ASSERT_EQ(run.Run([&](engine::Engine& e) {
         e.AddHook(engine::Phase::Render, [&] {
-            if (looked || !e.world().Find("PauseBtn") || e.world().FindObjectsOfType<Frog>().empty()) {
+            if (looked || !e.world().Find("PauseBtn") ||
+                e.world().FindObjectsOfType<Frog>().empty()) {
                 return;
             }
             look(e);
@@ -147,7 +148,8 @@ TEST_P(ShippedLevel, EveryFrogShowsItsMass) {
             int glyphs = 0;
             for (const engine::Transform* child : label.transform().children()) {
                 auto* r = child->gameObject().GetComponent<engine::SpriteRenderer>();
-                if (r && child->gameObject().activeInHierarchy() && child->gameObject().name() == "Glyph") {
+                if (r && child->gameObject().activeInHierarchy() &&
+                    child->gameObject().name() == "Glyph") {
                     EXPECT_TRUE(r->sprite) << name;
                     ++glyphs;
                 }
@@ -165,7 +167,8 @@ engine::RectF InkOf(const engine::Sprite& sprite) {
         return it->second;
     }
     engine::RectF ink{0, 0, 1, 1};
-    fs::path file = fs::path(PONDHOP_SOURCE_ASSETS) / "Resources" / (sprite.resourcePath() + ".svg");
+    fs::path file =
+        fs::path(PONDHOP_SOURCE_ASSETS) / "Resources" / (sprite.resourcePath() + ".svg");
     if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
         if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0)) {
             int left = rgba->w, right = -1, top = rgba->h, bottom = -1;
@@ -211,7 +214,8 @@ engine::RectF ScreenBox(const engine::Camera& camera, const engine::SpriteRender
     float w = size.x * std::abs(scale.x);
     float h = size.y * std::abs(scale.y);
     engine::Vec2 a = camera.WorldToScreenPoint({at.x - w * pivot.x, at.y - h * pivot.y, 0});
-    engine::Vec2 b = camera.WorldToScreenPoint({at.x + w * (1 - pivot.x), at.y + h * (1 - pivot.y), 0});
+    engine::Vec2 b =
+        camera.WorldToScreenPoint({at.x + w * (1 - pivot.x), at.y + h * (1 - pivot.y), 0});
     engine::RectF box{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
                       std::abs(b.y - a.y)};
     return Part(box, InkOf(*r.sprite), r.flipX != (scale.x < 0));
@@ -240,7 +244,8 @@ engine::RectF ScreenBox(const engine::Graphic& control) {
 std::string Describe(const engine::RectF& r) {
     return "x " + std::to_string(static_cast<int>(r.x)) + ".." +
            std::to_string(static_cast<int>(r.x + r.w)) + ", y " +
-           std::to_string(static_cast<int>(r.y)) + ".." + std::to_string(static_cast<int>(r.y + r.h));
+           std::to_string(static_cast<int>(r.y)) + ".." +
+           std::to_string(static_cast<int>(r.y + r.h));
 }
 
 std::string Path(const engine::GameObject& object) {
@@ -277,7 +282,8 @@ TEST_P(ShippedLevel, NoPieceLiesUnderTheHud) {
         // Every control and caption the HUD shows now; the light circle follows the pointer.
         std::vector<const engine::Graphic*> controls;
         for (engine::Graphic* g : e.world().FindObjectsOfType<engine::Graphic>()) {
-            if (g->transform().IsChildOf(hud->transform()) && g->gameObject().name() != "LightCircle") {
+            if (g->transform().IsChildOf(hud->transform()) &&
+                g->gameObject().name() != "LightCircle") {
                 controls.push_back(g);
             }
         }
@@ -299,14 +305,16 @@ TEST_P(ShippedLevel, NoPieceLiesUnderTheHud) {
                 EXPECT_FALSE(Overlap(box, shows))
                     << piece->gameObject().name() << " lies under the HUD's "
                     << Path(control->gameObject()) << ": " << Describe(box) << " and "
-                    << Describe(shows) << " (pixels of a " << camera->WorldToScreenPoint({8, 4.5F, 0}).x
-                    << "-wide view)";
+                    << Describe(shows) << " (pixels of a "
+                    << camera->WorldToScreenPoint({8, 4.5F, 0}).x << "-wide view)";
             }
         }
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, testing::ValuesIn(ShippedLevelScenes()),
-                         [](const testing::TestParamInfo<std::string>& level) { return level.param; });
+                         [](const testing::TestParamInfo<std::string>& level) {
+                             return level.param;
+                         });
 
 }  // namespace
