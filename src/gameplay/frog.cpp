@@ -1,12 +1,14 @@
 #include "gameplay/frog.h"
 
+#include <string>
+
 #include "gameplay/focus_mgr.h"
 #include "gameplay/frog_states.h"
 #include "gameplay/game_mgr.h"
 
 void Frog::Fields(engine::FieldTable& t) {
     MassObj::Fields(t);
-    t.Add("stackDistance", &Frog::stackDistance);
+    t.Add("stackDistance", &Frog::stackDistance).Add("massTxt", &Frog::massTxt);
 }
 
 void Frog::Start() {
@@ -14,6 +16,9 @@ void Frog::Start() {
     m_animator = gameObject().GetComponentInChildren<engine::Animator>(true);
     circleCollider2D = GetComponent<engine::CircleCollider2D>();
     InitState();
+    if (massTxt) {
+        massTxt->SetText(std::to_string(Mass()));
+    }
     GameMgr::Instance().AddFrog(this);
 }
 
@@ -27,6 +32,12 @@ void Frog::LateUpdate() {
 void Frog::ChangeState(std::string_view name) {
     if (m_animator) {
         m_animator->Play(name, 0);
+    }
+}
+
+void Frog::HideMass() {
+    if (massTxt) {
+        massTxt->gameObject().SetActive(false);
     }
 }
 

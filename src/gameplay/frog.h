@@ -7,12 +7,14 @@
 #include "engine/core/object.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "gameplay/mass_label.h"
 #include "gameplay/mass_obj.h"
 
 class Stump;
 
 // The piece the player moves. Its behaviour lives in the states of its animator (see
-// frog_states.h); the frog holds what they share. Content fields: mass, stackDistance.
+// frog_states.h); the frog holds what they share, and shows its mass on its belly (massTxt), the
+// way a button shows the weight it needs. Content fields: mass, stackDistance, massTxt.
 class Frog : public MassObj {
   public:
     static constexpr engine::Color kSelectedTint{1, 235.0F / 255, 4.0F / 255, 1};
@@ -23,6 +25,8 @@ class Frog : public MassObj {
     void ChangeState(std::string_view name);
     // Hands this frog to every frog state of the animator.
     void InitState();
+    // Hides the mass number (a frog falling into a hole shrinks away from it).
+    void HideMass();
 
     engine::SpriteRenderer* SpRenderer() const { return spRenderer.get(); }
     engine::CircleCollider2D* Collider() const { return circleCollider2D.get(); }
@@ -32,6 +36,7 @@ class Frog : public MassObj {
     engine::Ref<Stump> stump;
     float stackDistance = 0.3F;
     engine::Vec3 adjustTarget;
+    engine::Ref<MassLabel> massTxt;
 
   protected:
     void Start() override;

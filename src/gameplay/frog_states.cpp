@@ -69,6 +69,7 @@ void IdleState::CheckGround() {
         }
         if (auto* floor = ground.GetComponent<BrokenFloor>(); floor && floor->IsBroken()) {
             frog->ChangeState("Fall");
+            frog->HideMass();
             GameplayOutlets::Current().VibrateIfOn(kVibration);
             UIManager::Instance().HideAllPanel();
             ScenesMgr::Instance().ReloadScene();

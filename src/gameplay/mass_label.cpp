@@ -8,6 +8,7 @@ void MassLabel::Fields(engine::FieldTable& t) {
     t.Add("font", &MassLabel::font)
         .Add("digitWidth", &MassLabel::digitWidth)
         .Add("color", &MassLabel::color)
+        .Add("backing", &MassLabel::backing)
         .Add("sortingLayerName", &MassLabel::sortingLayerName)
         .Add("sortingOrder", &MassLabel::sortingOrder);
 }
@@ -15,6 +16,16 @@ void MassLabel::Fields(engine::FieldTable& t) {
 void MassLabel::SetText(std::string text) {
     text_ = std::move(text);
     engine::Engine& e = engine::Engine::Current();
+    if (backing && !backing_) {
+        engine::GameObject& back = e.world().CreateObject("Backing");
+        back.transform().SetParent(&transform(), false);
+        backing_ = &back.AddComponent<engine::SpriteRenderer>();
+    }
+    if (engine::SpriteRenderer* back = backing_.get()) {
+        back->sprite = backing;
+        back->sortingLayerName = sortingLayerName;
+        back->sortingOrder = sortingOrder - 1;
+    }
     while (glyphs_.size() < text_.size()) {
         engine::GameObject& glyph = e.world().CreateObject("Glyph");
         glyph.transform().SetParent(&transform(), false);

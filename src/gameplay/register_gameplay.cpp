@@ -13,6 +13,7 @@
 #include "gameplay/frog.h"
 #include "gameplay/frog_states.h"
 #include "gameplay/game_mgr.h"
+#include "gameplay/link_marks.h"
 #include "gameplay/mass_label.h"
 #include "gameplay/self_destroy.h"
 #include "gameplay/snail.h"
@@ -37,6 +38,7 @@ void RegisterGameplay(engine::Engine& engine) {
     components.Register<Snail>();
     components.Register<SelfDestroy>();
     components.Register<MassLabel>();
+    components.Register<LinkMarks>();
     engine::BehaviourRegistry& behaviours = engine::AnimationSystem::Of(engine).behaviours();
     behaviours.Register<IdleState>();
     behaviours.Register<JumpState>();

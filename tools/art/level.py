@@ -419,6 +419,7 @@ def write_level():
     for v in (True, False):
         for op in (False, True):
             door(v, op)
+    write_readable_pieces()
     tiles()
     filling_stone()
     for push in (False, True):
@@ -429,3 +430,102 @@ def write_level():
     effects()
     ground()
     background()
+
+
+def gate(vertical):
+    """A closed gate that a button drives: an iron grille with a lock plate between the stone
+    posts, so that it never reads as the wooden fence log (Door_*_Closed)."""
+    L, T = 200, 60
+    w, h = (T, L) if vertical else (L, T)
+    d = lin("stone", [(0, "#d8d3c8"), (1, "#a9a398")], 0, 0, w, h)
+    d += lin("iron", [(0, "#7d8fa0"), (0.5, "#5c6e80"), (1, "#46566a")], *((12, 0, 48, 0) if vertical else (0, 12, 0, 48)))
+
+    def xy(a, b):  # a along the gate, b across; returns x, y
+        return (b, a) if vertical else (a, b)
+
+    def R(a, b, la, lb, **k):
+        x, y = xy(a, b)
+        ww, hh = (lb, la) if vertical else (la, lb)
+        return rect(x, y, ww, hh, **k)
+
+    def line(a1, b1, a2, b2, **k):
+        x1, y1 = xy(a1, b1)
+        x2, y2 = xy(a2, b2)
+        return path(f"M{x1} {y1} L{x2} {y2}", **k)
+
+    o = [R(16, 10, 168, 40, rx=6, fill="#2f3a46", opacity=0.45)]
+    # bars along the gate, dark outline under a lighter core
+    for b in (18, 30, 42):
+        o.append(line(18, b, 182, b, stroke="#26303a", stroke_width=8, stroke_linecap="round"))
+        o.append(line(18, b, 182, b, stroke="url(#iron)", stroke_width=4.5, stroke_linecap="round"))
+    # cross rails with rivets
+    for a in (40, 160):
+        o.append(R(a - 6, 9, 12, 42, rx=4, fill="url(#iron)", stroke="#26303a", stroke_width=3))
+        for b in (16, 44):
+            x, y = xy(a, b)
+            o.append(circle(x, y, 2.2, fill="#c7d3de"))
+    # lock plate in the middle, where the gate's button marks sit
+    cx, cy = xy(100, 30)
+    o.append(circle(cx, cy, 17, fill="#e8c35a", stroke="#7a5a1c", stroke_width=3))
+    o.append(circle(cx - 5, cy - 6, 4, fill="#ffffff", opacity=0.45))
+    o.append(line(22, 14, 178, 14, stroke="#ffffff", stroke_width=2, stroke_linecap="round", opacity=0.3))
+    # stone posts at both ends, as on the other doors
+    for a in (0, 172):
+        o.append(R(a + 1, 6, 26, 48, rx=10, fill="url(#stone)", stroke=LINE_STONE, stroke_width=3))
+        x, y = xy(a + 8, 14)
+        o.append(circle(x, y, 3.5, fill="#ffffff", opacity=0.5))
+        x, y = xy(a + 16, 42)
+        o.append(path(f"M{x - 6} {y} Q{x} {y - 7} {x + 6} {y}", fill="#8fcb6a", stroke=LINE_GRASS, stroke_width=2))
+    write(f"Level/Gate_{'Ver' if vertical else 'Hor'}_Closed", w, h, "".join(o), d)
+
+
+# The marks that tie a button to the gates it drives: a cream token with a symbol, each in its
+# own shape and colour, so that they differ for colour-blind players too.
+LINK_MARKS = [
+    ("Circle", "#3a8fd8", "#1d4f80"),
+    ("Triangle", "#e4573d", "#8a2c1c"),
+    ("Diamond", "#9a5ad0", "#55287a"),
+    ("Square", "#2fae8f", "#16644f"),
+    ("Star", "#f2b51f", "#8a6208"),
+    ("Heart", "#ef6fa4", "#8c2c57"),
+]
+
+
+def link_mark(i, shape, fill, line):
+    c, r = 20, 12
+    o = [circle(c, c, 18, fill="#fff6dc", stroke="#4a2e14", stroke_width=3)]
+    k = dict(fill=fill, stroke=line, stroke_width=2.5, stroke_linejoin="round")
+    if shape == "Circle":
+        o.append(circle(c, c, 9.5, **k))
+    elif shape == "Triangle":
+        o.append(path(f"M{c} {c - r} L{c + r} {c + r * 0.8} L{c - r} {c + r * 0.8} Z", **k))
+    elif shape == "Diamond":
+        o.append(path(f"M{c} {c - r} L{c + r * 0.8} {c} L{c} {c + r} L{c - r * 0.8} {c} Z", **k))
+    elif shape == "Square":
+        o.append(rect(c - 9, c - 9, 18, 18, rx=2.5, **k))
+    elif shape == "Star":
+        pts = []
+        for n in range(10):
+            a = math.radians(-90 + n * 36)
+            rr = r * (1.05 if n % 2 == 0 else 0.45)
+            pts.append(f"{c + rr * math.cos(a):.1f} {c + rr * math.sin(a):.1f}")
+        o.append(path("M" + " L".join(pts) + " Z", **k))
+    else:
+        o.append(path(f"M{c} {c + 10} C{c - 16} {c - 1} {c - 9} {c - 13} {c} {c - 5} "
+                      f"C{c + 9} {c - 13} {c + 16} {c - 1} {c} {c + 10} Z", **k))
+    o.append(circle(c - 7, c - 9, 3, fill="#ffffff", opacity=0.6))
+    write(f"Level/LinkMark{i + 1}", 40, 40, "".join(o), note=f"{shape.lower()}: a button and its gates")
+
+
+def mass_badge():
+    o = [ell(20, 19, 18, 17, fill="#fff3dc", stroke="#7a4e2c", stroke_width=2.5, opacity=0.95)]
+    o.append(path("M8 13 Q13 5 21 5", fill="none", stroke="#ffffff", stroke_width=2, stroke_linecap="round", opacity=0.7))
+    write("Frog/MassBadge", 40, 38, "".join(o), note="backing of the mass number on a frog")
+
+
+def write_readable_pieces():
+    for v in (True, False):
+        gate(v)
+    for i, (shape, fill, line) in enumerate(LINK_MARKS):
+        link_mark(i, shape, fill, line)
+    mass_badge()

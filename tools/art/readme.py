@@ -79,6 +79,8 @@ def table(title, rows, ui=False, intro=""):
 
 w("All 72 frog files: `Frog/Frog{1,2,3}_{Idle1,Idle2,Idle3,Jump1,Jump2,Jump3,Lie,Adjust1,Adjust2,Fall1,Fall2,Fall3}`"
   " and the same frames as `RedFrog/RedFrog{1,2,3}_…`.\n\n")
+w("`Frog/MassBadge` (0.4 × 0.38 units): the cream oval behind the number of a frog's mass, drawn on its"
+  " belly by the frog's `MassLabel`.\n\n")
 
 table("Pond (`Pond/`)", [
     ("Pond/Pond", "the water pool with a grassy rim, stones, lily pads, reeds and ripples. The water is the "
@@ -97,11 +99,18 @@ table("Level pieces (`Level/`)", [
                              "(0.48 × 0.34) for the number, centred **0.1 above** the pivot"),
     ("Level/FloorButton_Down", "pressed: pad flush, number oval centred **on** the pivot (matches the label "
                                "moving from (0, 0.1) to (0, 0))"),
-    ("Level/Door_Ver_Closed", "vertical gate: a wooden log with iron bands between two stone posts; the "
+    ("Level/Door_Ver_Closed", "vertical fence piece (and the look of the old gates): a wooden log with iron bands between two stone posts; the "
                               "barrier is 0.36 wide and 1.72 long between the posts"),
     ("Level/Door_Ver_Open", "open: only the stone posts and a faint track remain"),
-    ("Level/Door_Hor_Closed", "horizontal gate, same design lying across"),
+    ("Level/Door_Hor_Closed", "horizontal fence piece, same design lying across"),
     ("Level/Door_Hor_Open", "open horizontal gate"),
+    ("Level/Gate_Ver_Closed", "closed gate that a button drives (the doors' `closedSprite`): an iron grille "
+                              "with a gold lock plate in the middle, between the same stone posts, so that "
+                              "it never reads as the wooden log of a fence (`Door_Ver_Closed`)"),
+    ("Level/Gate_Hor_Closed", "the same gate lying across"),
+] + [(f"Level/LinkMark{i + 1}", f"link mark {i + 1}: a cream token with a {shape.lower()}; "
+      "a button and the gates it drives carry the same one (`LinkMarks`)")
+     for i, (shape, _, _) in enumerate(__import__("level").LINK_MARKS)] + [
     ("Level/Tile_Fragile", "`fragileSprite`: sandy floor tile with cracks"),
     ("Level/Tile_Broken", "`brokenSprite`: a dark hole in the tile with rubble"),
     ("Level/Tile_Filled", "`filledSprite`: the hole mended with a stone"),

@@ -36,7 +36,9 @@ void Text::Fields(FieldTable& t) {
         .Add("alignment", &Text::alignment)
         .Add("horizontalOverflow", &Text::horizontalOverflow)
         .Add("resizeTextForBestFit", &Text::resizeTextForBestFit)
-        .Add("resizeTextMinSize", &Text::SetResizeTextMinSize);
+        .Add("resizeTextMinSize", &Text::SetResizeTextMinSize)
+        .Add("outlineColor", &Text::outlineColor)
+        .Add("outlineWidth", &Text::outlineWidth);
 }
 
 std::optional<Vec2> Text::preferredSize() const {
@@ -145,6 +147,22 @@ void Text::OnDraw(const UiDrawContext& context, const RectF& screenRect, const C
     Vec2 at = AnchorFraction(alignment);
     RectF dst{screenRect.x + (screenRect.w - w) * at.x, screenRect.y + (screenRect.h - h) * at.y, w,
               h};
+    if (outlineWidth > 0 && outlineColor.a > 0) {
+        // Eight copies around the text, whole pixels apart, so the edge stays crisp.
+        float d = std::max(1.0F, std::round(outlineWidth * context.scaleFactor));
+        Color edge = outlineColor;
+        edge.a *= finalColor.a;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dx != 0 || dy != 0) {
+                    RectF around = dst;
+                    around.x += static_cast<float>(dx) * d;
+                    around.y += static_cast<float>(dy) * d;
+                    context.painter.Draw(*texture_, around, edge);
+                }
+            }
+        }
+    }
     context.painter.Draw(*texture_, dst, finalColor);
 }
 

@@ -27,10 +27,14 @@ struct TextFit {
 // alignment, wrapped at the rectangle's width or running past it. With best fit, a text that
 // does not fit the rectangle at fontSize is set at the largest size down to resizeTextMinSize
 // that fits. It is set through the render system's text renderer at that size x the canvas's
-// scale factor pixels and kept until the text, the pixel size or the wrap width change.
+// scale factor pixels and kept until the text, the pixel size or the wrap width change. With
+// an outline width above 0 the text is first drawn in outlineColor around itself, so that it
+// reads on light and dark ground alike.
 class Text : public Graphic {
   public:
     TextAnchor alignment = TextAnchor::UpperLeft;
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0;  // canvas units
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     bool resizeTextForBestFit = false;
 

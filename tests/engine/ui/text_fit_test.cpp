@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
 
@@ -71,6 +74,37 @@ TEST_F(TextFit, AtTheSmallestSizeATextStillTooBigIsSetThereAndRunsPast) {
     ASSERT_TRUE(fit);
     EXPECT_EQ(fit->pixelSize, Pixels(36));
     EXPECT_GT(fit->layout.size.y, fit->box.y);
+}
+
+// Cream text on light ground, as the HUD's captions stand over a pale pond: an outline rims it.
+TEST_F(TextFit, AnOutlineRimsALabelSoThatItReadsOnLightGround) {
+    auto& camera = engine::CreateGameObject("Main Camera").AddComponent<engine::Camera>();
+    camera.backgroundColor = {0.95F, 0.95F, 0.9F, 1};
+    label_->SetText("Skip");
+    label_->color = {1, 0.96F, 0.86F, 1};
+    label_->alignment = engine::TextAnchor::MiddleCenter;
+    engine::RenderSystem& render = *engine::RenderSystem::Find(engine());
+    auto darkPixels = [&] {
+        Step();
+        engine::RectF box = label_->rectTransform()->screenRect();
+        int dark = 0;
+        for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.h); ++y) {
+            for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.w); ++x) {
+                engine::Color c = render.ReadPixel(x, y);
+                dark += c.r + c.g + c.b < 1.2F ? 1 : 0;
+            }
+        }
+        return dark;
+    };
+    EXPECT_EQ(darkPixels(), 0) << "without an outline the text is lost on light ground";
+
+    label_->outlineColor = {0.23F, 0.14F, 0.06F, 1};
+    label_->outlineWidth = 3;
+    int rimmed = darkPixels();
+    EXPECT_GT(rimmed, 100);
+
+    label_->outlineWidth = 6;
+    EXPECT_GT(darkPixels(), rimmed) << "a wider outline covers more";
 }
 
 }  // namespace
