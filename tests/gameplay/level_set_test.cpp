@@ -102,7 +102,6 @@ struct NotRobust {
 const std::map<std::string, NotRobust>& NotYetRobust() {
     static const std::map<std::string, NotRobust> levels = {
         {"Level21", {27, 2}},
-        {"Level30", {27}},
     };
     return levels;
 }
