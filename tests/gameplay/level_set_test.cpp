@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -91,29 +90,9 @@ constexpr std::uint32_t kSeeds[] = {1};
 constexpr std::uint32_t kSeeds[] = {1, 2, 3};
 #endif
 
-// Levels whose solution still loses for some seeds: their wins out of 40 runs of
-// scripts/level-sweep, and the seed of the one replay (at 30 frames a second) each keeps until
-// it is made robust. Take a level off this list once the sweep wins all 40.
-struct NotRobust {
-    int sweepWins = 0;
-    std::uint32_t seed = 7;
-};
-
-const std::map<std::string, NotRobust>& NotYetRobust() {
-    static const std::map<std::string, NotRobust> levels = {
-        {"Level28", {35}},
-        {"Level30", {27}},
-    };
-    return levels;
-}
-
 std::vector<Replay> Replays() {
     std::vector<Replay> replays;
     for (const Level& level : ShippedLevels()) {
-        if (auto it = NotYetRobust().find(level.scene); it != NotYetRobust().end()) {
-            replays.push_back({level, 30, it->second.seed});
-            continue;
-        }
         for (int rate : kFrameRates) {
             for (std::uint32_t seed : kSeeds) {
                 replays.push_back({level, rate, seed});

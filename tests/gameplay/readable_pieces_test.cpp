@@ -42,10 +42,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Levels whose pieces lie under the HUD until their layouts are mended: 20, 28 and 30 are
-// being moved on another branch (remove each once it has landed); in 8 the pond's reeds reach
-// under the top bar.
-const std::set<std::string> kLayoutsUnderRepair = {"Level8", "Level28", "Level30"};
+// Levels whose pieces lie under the HUD until their layouts are mended: in 8 the pond's reeds
+// reach under the top bar.
+const std::set<std::string> kLayoutsUnderRepair = {"Level8"};
 
 std::vector<std::string> ShippedLevelScenes() {
     std::vector<std::string> scenes;
