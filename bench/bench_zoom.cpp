@@ -12,15 +12,12 @@
 #include <filesystem>
 #include <string>
 
+#include "app/install_game.h"
 #include "bench_support.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
-#include "engine/render/sdl_render_system.h"
-#include "engine/ui/register_ui.h"
-#include "gameplay/register_gameplay.h"
 
 namespace {
 
@@ -40,10 +37,7 @@ class Levels : public bench_support::BenchEngine {
             fs::copy_file(source / "Scenes" / scene, assetsDir() / "Scenes" / scene);
         }
         engine::Engine& e = Start();
-        engine::RenderSystem::Install(e, {.headless = true});
-        engine::PhysicsWorld::Install(e);
-        engine::RegisterUiComponents(e.components());
-        RegisterGameplay(e);
+        app::InstallGame(e);
     }
 
     bool Enter(int id) {
@@ -76,8 +70,8 @@ class Levels : public bench_support::BenchEngine {
 
     double RasterMegabytes() {
 #ifndef PONDHOP_BENCH_BEFORE
-        auto* system = dynamic_cast<engine::SdlRenderSystem*>(engine::RenderSystem::Find(engine()));
-        return static_cast<double>(system->rasters().bytes()) / (1 << 20);
+        return static_cast<double>(engine::RenderSystem::Find(engine())->RasterBytes()) /
+               (1 << 20);
 #else
         return 0;
 #endif
