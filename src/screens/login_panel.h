@@ -14,7 +14,6 @@ class LoginPanel : public BasePanel {
     void UpdateLoginProgress(float progress);
 
     float currentProgress() const { return currentProgress_; }
-    float shownProgress() const { return progressImg ? progressImg->fillAmount() : 0; }
 
   protected:
     void Update() override;

@@ -33,7 +33,6 @@ class ObjectTable {
         const Slot& slot = slots_[id.index];
         return slot.generation == id.generation ? slot.object : nullptr;
     }
-    std::size_t LiveCount() const { return slots_.size() - 1 - free_.size(); }
 
   private:
     ObjectTable();
