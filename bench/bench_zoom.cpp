@@ -70,8 +70,7 @@ class Levels : public bench_support::BenchEngine {
 
     double RasterMegabytes() {
 #ifndef PONDHOP_BENCH_BEFORE
-        return static_cast<double>(engine::RenderSystem::Find(engine())->RasterBytes()) /
-               (1 << 20);
+        return static_cast<double>(engine::RenderSystem::Find(engine())->RasterBytes()) / (1 << 20);
 #else
         return 0;
 #endif

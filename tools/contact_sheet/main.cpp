@@ -107,8 +107,8 @@ bool Shoot(const fs::path& assets, std::int32_t id, const std::string& scene, co
     options.screenshots.push_back({kShotFrame, png});
     options.logFile = (run.path() / "run.log").string();
     options.window = {kThumbWidth, kThumbHeight};
-    int code = app::RunGame(
-        options, [](engine::Engine& e) { e.components().Register<BootIntoLevel>(); });
+    int code =
+        app::RunGame(options, [](engine::Engine& e) { e.components().Register<BootIntoLevel>(); });
     if (code != 0 || !fs::exists(png)) {
         std::fprintf(stderr, "contact_sheet: %s did not run (exit %d):\n%s\n", scene.c_str(), code,
                      engine::ReadFile(run.path() / "run.log").value_or("").c_str());

@@ -16,8 +16,8 @@ namespace engine {
 class Engine;
 
 // The window (or the offscreen target) and its renderer. Windowed: resizable, of the size
-// asked for at first, fullscreen on F11, accelerated when it can be. Headless: SDL's offscreen driver and
-// the software renderer.
+// asked for at first, fullscreen on F11, accelerated when it can be. Headless: SDL's offscreen
+// driver and the software renderer.
 class Display {
   public:
     // Throws DisplayUnavailable when there is nothing to draw on.
