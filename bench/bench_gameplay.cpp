@@ -6,16 +6,14 @@
 #include <filesystem>
 #include <string>
 
+#include "app/install_game.h"
 #include "bench_support.h"
 #include "engine/anim/animation_system.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/render_system.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
-#include "engine/ui/register_ui.h"
 #include "gameplay/focus_mgr.h"
-#include "gameplay/register_gameplay.h"
 
 namespace {
 
@@ -71,10 +69,8 @@ void BM_GameplayFrame(benchmark::State& state) {
     sandbox.Asset("Scenes/Busy.json", Level());
     engine::Engine& e = sandbox.Start();
     // The renderer only loads the sprites here; the frame below never draws.
-    engine::RenderSystem::Install(e, {.headless = true});
-    engine::PhysicsWorld& physics = engine::PhysicsWorld::Install(e);
-    engine::RegisterUiComponents(e.components());
-    RegisterGameplay(e);
+    app::InstallGame(e);
+    engine::PhysicsWorld& physics = *engine::PhysicsWorld::Find(e);
     if (!e.scenes().LoadNow("Busy")) {
         state.SkipWithError("the level does not load");
         return;

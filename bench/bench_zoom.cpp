@@ -20,18 +20,15 @@
 #include <string>
 #include <thread>
 
+#include "app/install_game.h"
 #include "bench_support.h"
 #include "data/player_data_mgr.h"
 #include "engine/core/engine.h"
-#include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
-#include "engine/render/sdl_render_system.h"
-#include "engine/ui/register_ui.h"
 #include "frame/scenes_mgr.h"
 #include "gameplay/frog.h"
 #include "gameplay/game_mgr.h"
 #include "gameplay/gameplay_outlets.h"
-#include "gameplay/register_gameplay.h"
 
 namespace {
 
@@ -62,10 +59,7 @@ class Levels : public bench_support::BenchEngine {
             fs::copy_file(source / "Scenes" / scene, assetsDir() / "Scenes" / scene);
         }
         engine::Engine& e = Start();
-        engine::RenderSystem::Install(e, {.headless = true});
-        engine::PhysicsWorld::Install(e);
-        engine::RegisterUiComponents(e.components());
-        RegisterGameplay(e);
+        app::InstallGame(e);
         // No ad network and no report server: an interstitial that cannot be shown answers at
         // once, as the SDK does then.
         GameplayOutlets& outlets = GameplayOutlets::Of(e);
@@ -120,8 +114,7 @@ class Levels : public bench_support::BenchEngine {
     }
 
     double RasterMegabytes() {
-        auto* system = dynamic_cast<engine::SdlRenderSystem*>(engine::RenderSystem::Find(engine()));
-        return static_cast<double>(system->rasters().bytes()) / (1 << 20);
+        return static_cast<double>(engine::RenderSystem::Find(engine())->RasterBytes()) / (1 << 20);
     }
 };
 

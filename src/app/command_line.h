@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/ad_settings.h"
+#include "engine/render/render_system.h"
 
 namespace app {
 
@@ -24,6 +25,8 @@ struct CommandLine {
     std::vector<Screenshot> screenshots;
     std::filesystem::path fontPath;
     bool software = false;
+    // The window's first size (replays and previews shrink it; no flag sets it).
+    engine::WindowSize window;
     // --verbose: the debug lines on the console too, not only warnings and errors.
     bool verbose = false;
     // The simulated ad network's behaviour: "ads.json" in the data folder, then --ads.

@@ -5,20 +5,14 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/registration.h"
+#include "app/install_game.h"
 #include "app/script_hooks.h"
 #include "app/script_runner.h"
 #include "data/data_mgr.h"
-#include "engine/anim/animation_system.h"
-#include "engine/audio/audio_system.h"
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
-#include "engine/physics/physics_world.h"
-#include "engine/platform/platform_services.h"
 #include "engine/render/render_system.h"
-#include "engine/web/network.h"
 #include "frame/scenes_mgr.h"
-#include "gameplay/register_gameplay.h"
 #include "net/server_config.h"
 #include "screens/scene_load_failure.h"
 #include "screens/start_options.h"
@@ -79,13 +73,13 @@ int RunGame(const CommandLine& options, const std::function<void(engine::Engine&
 
     try {
         engine::Engine engine(options.engine);
-        RegisterComponents(engine.components());
-        engine::RenderOptions render;
-        render.headless = engine.headless();
-        render.software = options.software;
-        render.fontPath = options.fontPath;
+        GameSetup setup;
+        setup.render.software = options.software;
+        setup.render.fontPath = options.fontPath;
+        setup.render.window = options.window;
+        setup.platform.ads = options.ads;
         try {
-            engine::RenderSystem& renderer = engine::RenderSystem::Install(engine, render);
+            engine::RenderSystem& renderer = InstallGame(engine, setup);
             for (const auto& shot : options.screenshots) {
                 renderer.RequestScreenshot(shot.frame, shot.file);
             }
@@ -93,18 +87,6 @@ int RunGame(const CommandLine& options, const std::function<void(engine::Engine&
             return Fail(std::string("no display to open a window on (") + e.what() +
                         "); use --headless");
         }
-        engine::AudioSystem::Install(engine, engine.headless());
-        engine::Network::Install(engine);
-        // Before any content: controllers need their loader, and bad physics settings stop here.
-        engine::AnimationSystem::Of(engine);
-        engine::PhysicsWorld::Install(engine);
-        RegisterGameplay(engine);
-        // The SDK facade reaches the platform SDKs through these; the facade itself comes into
-        // being when the start-up flow first asks for it, and reads its configuration then.
-        engine::platform::PlatformOptions platform;
-        platform.ads = options.ads;
-        platform.recordEffects = engine.headless();
-        engine::platform::PlatformServices::Install(engine, platform);
         std::unique_ptr<ScriptRunner> script;
         if (!options.script.empty()) {
             try {

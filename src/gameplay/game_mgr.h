@@ -37,7 +37,6 @@ class GameMgr : public GameSingletonMono<GameMgr> {
     const std::vector<engine::Ref<Frog>>& FrogList() const { return frogList; }
     std::int32_t FrogAmoutInWater() const { return frogAmoutInWater; }
     std::int32_t Seconds() const { return seconds; }
-    WaterPool* Pool() const { return waterPool.get(); }
 
     void OnFrogIntoWater();
     void ShakeCamera();

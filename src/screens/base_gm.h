@@ -25,7 +25,6 @@ class BaseGM : public engine::Component {
     bool shown() const { return m_Show; }
     float alpha() const { return m_CanvasGroup ? m_CanvasGroup->alpha : 0; }
     std::string toggleLabel() const { return m_Txt ? m_Txt->text() : std::string(); }
-    engine::RectTransform* mainColumn() const { return Group.get(); }
     const std::vector<engine::Ref<engine::RectTransform>>& groups() const {
         return m_AllGrouptList;
     }

@@ -30,7 +30,6 @@ class GamePanel : public BasePanel, public ILevelProgress {
     void RestartBtnOnClick();
     void OnNoOperation();
 
-    bool HintAdIsPlayed() const { return hintAdIsPlayed; }
     std::int32_t nextLevel() const;
     // A skip asks for a rewarded ad unless this is the last level or the next one is open.
     bool SkipCostsAnAd() const;

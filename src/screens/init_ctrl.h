@@ -28,7 +28,6 @@ class InitCtrl : public engine::Component {
     void LOG_Enable(std::any p);
 
     bool firstEnterGame() const;
-    bool hasLoggedIn() const { return hasLogged; }
 
   protected:
     void Awake() override;

@@ -20,7 +20,6 @@ class LoginPanel : public BasePanel {
     void HideOnceSceneIsUp();
 
     float currentProgress() const { return currentProgress_; }
-    float shownProgress() const { return progressImg ? progressImg->fillAmount() : 0; }
 
   protected:
     void Update() override;

@@ -6,6 +6,7 @@
 
 #include "data/player_data_mgr.h"
 #include "engine/core/log.h"
+#include "engine/core/strings.h"
 #include "engine/platform/platform_services.h"
 #include "frame/res_mgr.h"
 #include "frame/sdk_event_dispatcher.h"
@@ -17,6 +18,7 @@
 
 namespace {
 
+using engine::Trim;
 using engine::platform::AdError;
 using engine::platform::AdFormat;
 
@@ -39,15 +41,6 @@ const std::string& Unit(const std::vector<std::string>& list, int index) {
     }
     auto i = static_cast<std::size_t>(index);
     return index >= 0 && i < list.size() ? list[i] : list.front();
-}
-
-std::string_view Trim(std::string_view s) {
-    constexpr std::string_view kBlank = " \t\r\n\v\f";
-    auto first = s.find_first_not_of(kBlank);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return s.substr(first, s.find_last_not_of(kBlank) - first + 1);
 }
 
 }  // namespace

@@ -9,15 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "app/registration.h"
-#include "engine/anim/animation_system.h"
-#include "engine/audio/audio_system.h"
+#include "app/install_game.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/render_system.h"
-#include "gameplay/register_gameplay.h"
 
 namespace {
 
@@ -29,14 +25,8 @@ class Harness {
   public:
     Harness() : engine_(Options()) {
         engine::Debug::SetConsoleEnabled(false);
-        app::RegisterComponents(engine_.components());
-        engine::RenderOptions render;
-        render.headless = true;
-        engine::RenderSystem::Install(engine_, render);
-        engine::AudioSystem::Install(engine_, true);
-        engine::AnimationSystem::Of(engine_);
-        physics_ = &engine::PhysicsWorld::Install(engine_);
-        RegisterGameplay(engine_);
+        app::InstallGame(engine_);
+        physics_ = engine::PhysicsWorld::Find(engine_);
     }
 
     void Load(const std::uint8_t* data, std::size_t size) {

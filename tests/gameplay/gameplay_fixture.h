@@ -8,23 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "app/install_game.h"
 #include "data/player_data_mgr.h"
-#include "data/register_data.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_components.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/audio_system.h"
-#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_system.h"
 #include "engine/ui/image.h"
-#include "engine/ui/register_ui.h"
 #include "frame/base_panel.h"
-#include "frame/switch_panel.h"
 #include "gameplay/focus_mgr.h"
 #include "gameplay/gameplay_outlets.h"
 #include "gameplay/level_progress.h"
-#include "gameplay/register_gameplay.h"
 #include "support/engine_fixture.h"
 
 namespace gameplay_test {
@@ -89,15 +82,8 @@ class GameplayFixture : public testing_support::EngineFixture {
 
     // Starts the engine with everything the game registers and loads `scene`.
     void Boot(const std::string& scene = "Empty") {
-        engine::RenderSystem::Install(engine(), {.headless = true});
-        engine::AudioSystem::Install(engine(), true);
-        engine::PhysicsWorld::Install(engine());
-        engine::RegisterUiComponents(engine().components());
-        engine::RegisterAudioComponents(engine().components());
-        engine().components().Register<SwitchPanel>();
+        app::InstallGame(engine());
         engine().components().Register<FakeHud>();
-        RegisterDataComponents(engine().components());
-        RegisterGameplay(engine());
         GameplayOutlets& out = GameplayOutlets::Of(engine());
         out.showInterstitial = [this](ADInterstitialCallBack cb) {
             interstitials_.push_back(std::move(cb));

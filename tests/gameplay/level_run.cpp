@@ -1,7 +1,5 @@
 #include "level_run.h"
 
-#include <SDL.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,16 +8,11 @@
 #include "app/run_game.h"
 #include "data/data_mgr.h"
 #include "data/player_data_mgr.h"
-#include "data/register_data.h"
 #include "engine/core/files.h"
-#include "engine/physics/physics_world.h"
-#include "engine/render/render_context.h"
-#include "engine/render/sdl_render_system.h"
 #include "frame/scenes_mgr.h"
 #include "gameplay/door.h"
 #include "gameplay/filling_stone.h"
 #include "gameplay/frog.h"
-#include "gameplay/register_gameplay.h"
 #include "gameplay/snail.h"
 
 namespace level_test {
@@ -85,9 +78,6 @@ void LevelRun::Script(const std::string& steps) {
 
 int LevelRun::Run(const std::function<void(engine::Engine&)>& extra) {
     return app::RunGame(options, [&extra](engine::Engine& e) {
-        engine::PhysicsWorld::Install(e);
-        RegisterGameplay(e);
-        RegisterDataComponents(e.components());
         e.components().Register<BootIntoLevel>();
         if (extra) {
             extra(e);
@@ -104,13 +94,8 @@ std::string LevelRun::Log() const {
     return engine::ReadFile(folders_.dataDir() / "run.log").value_or("");
 }
 
-void ShrinkView(engine::Engine& e) {
-    auto* render = dynamic_cast<engine::SdlRenderSystem*>(engine::RenderSystem::Find(e));
-    if (render && render->context()) {
-        if (SDL_Window* window = SDL_RenderGetWindow(render->context()->renderer)) {
-            SDL_SetWindowSize(window, 192, 108);
-        }
-    }
+void ShrinkView(app::CommandLine& options) {
+    options.window = {192, 108};
 }
 
 void TraceLevel(engine::Engine& e) {

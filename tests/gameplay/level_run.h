@@ -38,7 +38,7 @@ class LevelRun {
 
 // Shrinks the headless window to 192 x 108: sprites are rasterised for the pixels they cover,
 // and a replay draws every frame, the win's camera zoom at a new size each frame.
-void ShrinkView(engine::Engine& e);
+void ShrinkView(app::CommandLine& options);
 
 // Twice a second, where every frog, snail and stone is and which gates are open, on stderr,
 // for writing solutions (LEVEL_TRACE=1).

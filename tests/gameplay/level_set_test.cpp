@@ -10,20 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "app/registration.h"
+#include "app/install_game.h"
 #include "data/base_data.h"
 #include "data/data_mgr.h"
 #include "data/level_config_data.h"
 #include "data/level_hint_data.h"
 #include "data/player_data_mgr.h"
-#include "data/register_data.h"
-#include "engine/audio/audio_system.h"
 #include "engine/core/content_error.h"
 #include "engine/core/files.h"
-#include "engine/physics/physics_world.h"
-#include "engine/render/render_system.h"
 #include "gameplay/frog.h"
-#include "gameplay/register_gameplay.h"
 #include "gameplay/water_pool.h"
 #include "level_run.h"
 #include "support/sandbox.h"
@@ -113,8 +108,8 @@ TEST_P(LevelSolution, WinsTheLevelAndTheWinIsStored) {
     // script that falls short fails its last wait.
     ASSERT_TRUE(run.ScriptSolution(6)) << "no solution script";
     run.options.engine.frames = static_cast<std::int64_t>(120 / frameTime);
+    level_test::ShrinkView(run.options);
     int code = run.Run([](engine::Engine& e) {
-        level_test::ShrinkView(e);
         e.AddHook(engine::Phase::Render, [&e] {
             level_test::TraceLevel(e);
             if (PlayerDataMgr::Instance().PlayingLevelID() == 2) {
@@ -153,13 +148,7 @@ class LevelContent : public ::testing::Test {
         for (const auto& entry : fs::directory_iterator(source / "Scenes")) {
             fs::copy_file(entry.path(), box_.assetsDir() / "Scenes" / entry.path().filename());
         }
-        engine::Engine& e = box_.engine();
-        app::RegisterComponents(e.components());
-        engine::RenderSystem::Install(e, {.headless = true});
-        engine::AudioSystem::Install(e, true);
-        engine::PhysicsWorld::Install(e);
-        RegisterGameplay(e);
-        RegisterDataComponents(e.components());
+        app::InstallGame(box_.engine());
     }
 
     testing_support::Sandbox box_{1.0 / 30};

@@ -13,8 +13,9 @@ int main(int argc, char** argv) {
     if (auto* code = std::get_if<int>(&parsed)) {
         return *code;
     }
-    return app::RunGame(std::get<app::CommandLine>(parsed), [](engine::Engine& e) {
-        level_test::ShrinkView(e);
+    auto& options = std::get<app::CommandLine>(parsed);
+    level_test::ShrinkView(options);
+    return app::RunGame(options, [](engine::Engine& e) {
         e.AddHook(engine::Phase::Render, [&e] { level_test::TraceLevel(e); });
     });
 }

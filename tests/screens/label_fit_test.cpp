@@ -11,15 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/registration.h"
+#include "app/install_game.h"
 #include "data/data_mgr.h"
 #include "data/language_mgr.h"
 #include "data/text_language.h"
-#include "engine/anim/animation_system.h"
 #include "engine/core/content_tree.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
-#include "engine/render/render_system.h"
 #include "engine/ui/text.h"
 #include "support/sandbox.h"
 
@@ -72,9 +70,7 @@ class LabelFit : public ::testing::Test {
         sandbox_.LinkShipped(source);
         fs::copy(source / "Datas", sandbox_.assetsDir() / "Datas", fs::copy_options::recursive);
         sandbox_.Asset("Scenes/Empty.json", R"({"objects": []})");
-        engine::RenderSystem::Install(engine(), {.headless = true});
-        engine::AnimationSystem::Of(engine());  // the level select's cells have animators
-        app::RegisterComponents(engine().components());
+        app::InstallGame(engine());
         ASSERT_TRUE(engine().scenes().LoadNow("Empty"));
         auto canvas = engine().resources().Get<engine::Prefab>("UI/Canvas");
         ASSERT_TRUE(canvas);

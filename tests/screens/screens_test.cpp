@@ -29,7 +29,6 @@
 #include "frame/music_mgr.h"
 #include "frame/ui_manager.h"
 #include "gameplay/game_mgr.h"
-#include "gameplay/register_gameplay.h"
 #include "screens/base_gm.h"
 #include "screens/game_panel.h"
 #include "screens/login_panel.h"
@@ -116,7 +115,6 @@ class Screens : public ::testing::Test {
         seen_ = {};
         gateUsed_ = false;
         int code = app::RunGame(options_, [this](engine::Engine& engine) {
-            RegisterGameplay(engine);
             engine.BeforeShutdown([this] { OpenLoadGate(); });
             engine.AddHook(engine::Phase::Render, [this, &engine] { Watch(engine); });
             EventCenter::Instance().AddEventListener<float>(EventName::LoginProgress,

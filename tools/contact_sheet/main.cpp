@@ -14,13 +14,8 @@
 #include "app/run_game.h"
 #include "data/data_mgr.h"
 #include "data/player_data_mgr.h"
-#include "data/register_data.h"
 #include "engine/core/files.h"
-#include "engine/physics/physics_world.h"
-#include "engine/render/render_context.h"
-#include "engine/render/sdl_render_system.h"
 #include "frame/scenes_mgr.h"
-#include "gameplay/register_gameplay.h"
 #include "screens/start_options.h"
 
 namespace {
@@ -111,16 +106,9 @@ bool Shoot(const fs::path& assets, std::int32_t id, const std::string& scene, co
     options.engine.frames = kShotFrame;
     options.screenshots.push_back({kShotFrame, png});
     options.logFile = (run.path() / "run.log").string();
-    int code = app::RunGame(options, [](engine::Engine& e) {
-        RegisterDataComponents(e.components());
-        e.components().Register<BootIntoLevel>();
-        auto* render = dynamic_cast<engine::SdlRenderSystem*>(engine::RenderSystem::Find(e));
-        if (render && render->context()) {
-            if (SDL_Window* window = SDL_RenderGetWindow(render->context()->renderer)) {
-                SDL_SetWindowSize(window, kThumbWidth, kThumbHeight);
-            }
-        }
-    });
+    options.window = {kThumbWidth, kThumbHeight};
+    int code =
+        app::RunGame(options, [](engine::Engine& e) { e.components().Register<BootIntoLevel>(); });
     if (code != 0 || !fs::exists(png)) {
         std::fprintf(stderr, "contact_sheet: %s did not run (exit %d):\n%s\n", scene.c_str(), code,
                      engine::ReadFile(run.path() / "run.log").value_or("").c_str());

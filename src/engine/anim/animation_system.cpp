@@ -10,19 +10,12 @@
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
+#include "engine/core/strings.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string Quote(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
-
-}  // namespace
 
 AnimationSystem::AnimationSystem(Key, Engine& engine) : engine_(engine) {
     RegisterAnimComponents(engine.components());

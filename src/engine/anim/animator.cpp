@@ -6,6 +6,7 @@
 #include "engine/anim/animation_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/strings.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace engine {
@@ -14,10 +15,6 @@ namespace {
 // Enough for any sensible chain of hand-overs in one frame; more means two states hand over
 // to each other at once, forever.
 constexpr int kMaxSwitchesPerStep = 16;
-
-std::string Quote(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
 
 const char* CallName(int call) {
     static constexpr const char* kNames[] = {"OnStateEnter", "OnStateUpdate", "OnStateExit"};

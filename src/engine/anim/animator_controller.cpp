@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/content_error.h"
+#include "engine/core/strings.h"
 
 namespace engine {
 namespace {
@@ -17,10 +18,6 @@ const Keys kStateKeys = {"name", "clip", "speed", "behaviours", "transitions", "
 const Keys kClipKeys = {"length", "loop", "tracks", "comment"};
 const Keys kTrackKeys = {"path", "property", "keys", "frames", "frameRate", "comment"};
 const Keys kTransitionKeys = {"to", "exitTime", "comment"};
-
-std::string Quote(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
 
 std::string Join(const std::string& where, const std::string& more) {
     return where.empty() ? more : where + " > " + more;

@@ -24,7 +24,6 @@ struct AnimatorStateInfo {
     float length = 0;  // seconds of the clip at speed 1
     bool loop = false;
     float speed = 1;  // the state's own speed factor
-    bool IsName(std::string_view n) const { return name == n; }
 };
 
 // Code attached to an animator state in content: entered when the state starts, updated every

@@ -7,6 +7,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/strings.h"
 
 #ifndef PONDHOP_VERSION
 #define PONDHOP_VERSION "0.0.0"
@@ -33,18 +34,11 @@ fs::path DefaultDataDir() {
     return fs::current_path() / "pondhop-data";
 }
 
-std::string Trim(std::string s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' ' || s.back() == '\r')) {
-        s.pop_back();
-    }
-    return s;
-}
-
 std::string DeviceModel() {
     for (const char* file :
          {"/sys/devices/virtual/dmi/id/product_name", "/sys/firmware/devicetree/base/model"}) {
         if (auto text = ReadFile(file)) {
-            std::string model = Trim(*text);
+            std::string model(Trim(*text));
             std::erase(model, '\0');
             if (!model.empty()) {
                 return model;
@@ -72,7 +66,7 @@ std::string DeviceId(const fs::path& dataDir) {
     fs::path file = dataDir / "device-id";
     FileRead read = ReadRegularFile(file, 4096);
     if (read.read()) {
-        std::string id = Trim(read.text);
+        std::string id(Trim(read.text));
         if (!id.empty()) {
             return id;
         }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/core/strings.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -31,10 +32,6 @@ class PlacedError : public ContentError {
   public:
     using ContentError::ContentError;
 };
-
-std::string Quote(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
 
 void ShiftScopes(ContentNode& node, int shift) {
     for (auto& f : node.transformFields) {

@@ -70,7 +70,6 @@ class ContentTree {
     std::vector<GameObject*> Instantiate(World& world, Transform* parent = nullptr) const;
 
     const std::vector<ContentNode>& roots() const { return roots_; }
-    std::size_t objectCount() const { return count_ - 1; }
 
   private:
     std::vector<ContentNode> roots_;

@@ -8,12 +8,17 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/object.h"
+
 namespace engine {
 
 // A callback with an identity, so that a listener can be removed by naming it again.
 // Bound to a receiver and a member function, two delegates with the same pair are the
 // same listener. Made from a free function, the function is the identity. Made from any
-// other callable, each construction is a new identity that its copies share.
+// other callable, each construction is a new identity that its copies share. A receiver that
+// is an engine object is watched through its id: once it is destroyed the delegate does
+// nothing (and returns a default value), so a listener nobody removed cannot call a dead
+// object.
 template <class Signature>
 class Delegate;
 
@@ -30,6 +35,11 @@ class Delegate<R(Args...)> {
           receiver_(receiver) {
         static_assert(sizeof(M) <= sizeof(method_));
         std::memcpy(method_.data(), &method, sizeof(M));
+        if constexpr (std::is_base_of_v<Object, C>) {
+            if (receiver) {
+                watched_ = static_cast<const Object*>(receiver)->Id();
+            }
+        }
     }
 
     Delegate(R (*function)(Args...)) : fn_(function) {  // NOLINT: implicit like std::function
@@ -43,7 +53,18 @@ class Delegate<R(Args...)> {
         Delegate(F&& callable)  // NOLINT: implicit like std::function
         : fn_(std::forward<F>(callable)), token_(NextToken()) {}
 
-    R operator()(Args... args) const { return fn_(std::forward<Args>(args)...); }
+    R operator()(Args... args) const {
+        if (watched_ && !Object::Alive(watched_)) {
+            if constexpr (std::is_void_v<R>) {
+                return;
+            } else {
+                return R{};
+            }
+        }
+        return fn_(std::forward<Args>(args)...);
+    }
+    // False once a receiver that is an engine object has been destroyed.
+    bool alive() const { return !watched_ || Object::Alive(watched_); }
     explicit operator bool() const { return static_cast<bool>(fn_); }
 
     bool operator==(const Delegate& o) const {
@@ -61,6 +82,7 @@ class Delegate<R(Args...)> {
     const void* receiver_ = nullptr;
     std::array<unsigned char, 2 * sizeof(void*)> method_{};
     std::uint64_t token_ = 0;
+    ObjectId watched_{};
 };
 
 using Action = Delegate<void()>;

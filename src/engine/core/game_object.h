@@ -20,7 +20,7 @@ class GameObject : public Object {
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) override { name_ = std::move(name); }
+    void SetName(std::string name) { name_ = std::move(name); }
 
     Transform& transform() const { return *transform_; }
     World& world() const { return *world_; }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace engine {
@@ -33,7 +33,6 @@ class ObjectTable {
         const Slot& slot = slots_[id.index];
         return slot.generation == id.generation ? slot.object : nullptr;
     }
-    std::size_t LiveCount() const { return slots_.size() - 1 - free_.size(); }
 
   private:
     ObjectTable();
@@ -45,7 +44,7 @@ class ObjectTable {
     std::vector<std::uint32_t> free_;
 };
 
-// Base of game objects and components: a name and an identity that goes stale on destruction.
+// Base of game objects and components: an identity that goes stale on destruction.
 class Object {
   public:
     Object();
@@ -54,12 +53,11 @@ class Object {
     Object& operator=(const Object&) = delete;
 
     ObjectId Id() const { return id_; }
-    const std::string& name() const { return name_; }
-    virtual void SetName(std::string name) { name_ = std::move(name); }
+    // Whether the object with this id still exists (main thread only).
+    static bool Alive(ObjectId id) { return ObjectTable::Instance().Find(id) != nullptr; }
 
   private:
     ObjectId id_;
-    std::string name_;
 };
 
 // A weak reference: reads as empty once its object has been destroyed.

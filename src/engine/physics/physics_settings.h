@@ -23,11 +23,6 @@ class CollisionMatrix {
         return (masks_[static_cast<std::size_t>(a)] >> static_cast<unsigned>(b) & 1U) != 0;
     }
     void Set(int a, int b, bool collide);
-    // The layers that collide with `layer`, as a mask.
-    std::uint32_t MaskOf(int layer) const {
-        return layer >= 0 && layer < LayerTable::kCount ? masks_[static_cast<std::size_t>(layer)]
-                                                        : 0;
-    }
 
   private:
     std::array<std::uint32_t, LayerTable::kCount> masks_{};

@@ -72,7 +72,6 @@ class PhysicsWorld {
 
     std::int64_t stepCount() const { return steps_; }
     std::size_t colliderCount() const { return colliders_.size(); }
-    std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t triggerPairCount() const { return contacts_.size(); }
 
   private:

@@ -7,21 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/files.h"
+#include "engine/core/strings.h"
 
 namespace engine::platform {
 
 namespace {
 
 constexpr double kMaxLatency = 3600;
-
-std::string Trim(std::string_view s) {
-    std::size_t begin = s.find_first_not_of(" \t");
-    if (begin == std::string_view::npos) {
-        return {};
-    }
-    std::size_t end = s.find_last_not_of(" \t");
-    return std::string(s.substr(begin, end - begin + 1));
-}
 
 AdSettingsResult Fail(std::string error) {
     return {std::nullopt, std::move(error)};
@@ -75,7 +67,7 @@ AdSettingsResult ParseAdSettings(const std::string& text, const AdSettings& base
         std::size_t comma = text.find(',', start);
         std::string_view piece(text.data() + start,
                                (comma == std::string::npos ? text.size() : comma) - start);
-        std::string pair = Trim(piece);
+        std::string pair(Trim(piece));
         if (pair.empty()) {
             return Fail("ad settings: an empty setting in '" + text +
                         "'; write key=value pairs separated by commas");
@@ -84,8 +76,8 @@ AdSettingsResult ParseAdSettings(const std::string& text, const AdSettings& base
         if (eq == std::string::npos) {
             return Fail("ad settings: '" + pair + "' has no value; write key=value");
         }
-        std::string key = Trim(std::string_view(pair).substr(0, eq));
-        std::string value = Trim(std::string_view(pair).substr(eq + 1));
+        std::string key(Trim(std::string_view(pair).substr(0, eq)));
+        std::string value(Trim(std::string_view(pair).substr(eq + 1)));
         if (key.empty() || value.empty()) {
             return Fail("ad settings: '" + pair + "' needs a key and a value");
         }

@@ -8,20 +8,11 @@
 #include <string>
 
 #include "engine/core/files.h"
+#include "engine/core/strings.h"
 
 namespace engine::platform {
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\t')) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
 
 template <class T>
 std::optional<T> Number(std::string_view text, int base = 10) {

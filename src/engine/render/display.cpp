@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -11,9 +12,6 @@
 namespace engine {
 
 namespace {
-
-constexpr int kFirstWidth = 1280;
-constexpr int kFirstHeight = 720;
 
 InputEvent Event(InputEventKind kind, Vec2 screen = {}) {
     InputEvent e{};
@@ -54,12 +52,13 @@ void StartVideo(bool headless) {
 
 }  // namespace
 
-Display::Display(const std::string& title, bool headless, bool software) : headless_(headless) {
+Display::Display(const std::string& title, WindowSize size, bool headless, bool software)
+    : headless_(headless) {
     StartVideo(headless);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     auto flags = static_cast<Uint32>(SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kFirstWidth, kFirstHeight, flags);
+                               std::max(size.width, 1), std::max(size.height, 1), flags);
     if (!window_) {
         std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -15,13 +15,13 @@ namespace engine {
 
 class Engine;
 
-// The window (or the offscreen target) and its renderer. Windowed: resizable, 1280x720 at
-// first, fullscreen on F11, accelerated when it can be. Headless: SDL's offscreen driver and
-// the software renderer.
+// The window (or the offscreen target) and its renderer. Windowed: resizable, of the size
+// asked for at first, fullscreen on F11, accelerated when it can be. Headless: SDL's offscreen
+// driver and the software renderer.
 class Display {
   public:
     // Throws DisplayUnavailable when there is nothing to draw on.
-    Display(const std::string& title, bool headless, bool software);
+    Display(const std::string& title, WindowSize size, bool headless, bool software);
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;

@@ -4,6 +4,12 @@
 
 namespace engine {
 
+// A window's size in pixels.
+struct WindowSize {
+    int width = 1280;
+    int height = 720;
+};
+
 // Where the game view lies in the window's drawable area, in pixels from its top left.
 struct ViewRect {
     int x = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/display_unavailable.h"
+#include "engine/render/game_view.h"
 #include "engine/render/painter.h"
 #include "engine/render/text.h"
 
@@ -20,6 +22,9 @@ struct RenderOptions {
     bool software = false;             // the software renderer in a window too
     std::filesystem::path fontPath{};  // used when fontconfig finds no Noto Sans CJK
     std::string title = "Pondhop";     // the window's
+    // The window's first size; the game letterboxes its 16:9 view into it. Sprites are
+    // rasterised for the pixels they cover, so replays and previews run smaller.
+    WindowSize window{};
 };
 
 // Draws each frame in the Render phase: the background, the world's sprites through the main
@@ -54,6 +59,8 @@ class RenderSystem {
     virtual std::vector<MissedScreenshot> MissedScreenshots() const = 0;
     // The colour of one pixel of the last drawn frame, in game view coordinates (tests).
     virtual Color ReadPixel(int x, int y) = 0;
+    // What the sprites rasterised for the view's pixels take now, in bytes (benchmarks).
+    virtual std::size_t RasterBytes() const = 0;
 };
 
 }  // namespace engine

@@ -26,7 +26,7 @@ Uint8 Channel(float v) {
 
 SdlRenderSystem::SdlRenderSystem(Engine& engine, const RenderOptions& options)
     : engine_(engine),
-      display_(options.title, options.headless, options.software),
+      display_(options.title, options.window, options.headless, options.software),
       text_(display_.context(), options.fontPath),
       painter_(display_.context()),
       rasters_(display_.context()),

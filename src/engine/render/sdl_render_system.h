@@ -39,6 +39,7 @@ class SdlRenderSystem final : public RenderSystem {
 
     const std::shared_ptr<RenderContext>& context() const { return display_.context(); }
     RasterCache& rasters() { return rasters_; }
+    std::size_t RasterBytes() const override { return rasters_.bytes(); }
 
   private:
     struct OverlayEntry {

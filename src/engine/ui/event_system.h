@@ -30,7 +30,6 @@ class EventSystem : public Component {
 
     // Whether the pointer was over an interface target when events were last processed.
     bool IsPointerOverGameObject() const { return data_.pointerCurrentRaycast.get() != nullptr; }
-    const PointerEventData& pointerData() const { return data_; }
 
     // Processes this frame's pointer now (Update does it once a frame).
     void Process();

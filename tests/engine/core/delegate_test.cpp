@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/delegate.h"
+#include "engine/core/event.h"
+#include "engine/core/object.h"
 
 namespace {
 
@@ -37,6 +41,54 @@ TEST(DelegateTest, ACallableIsItselfAndItsCopies) {
     copy();
     EXPECT_EQ(n, 1);
     EXPECT_FALSE(static_cast<bool>(engine::Action{}));
+}
+
+// An engine object whose calls are counted outside it, so that a call after its end shows.
+struct Watched : engine::Object {
+    explicit Watched(int& calls) : calls_(&calls) {}
+    void Hit() { ++*calls_; }
+    int Answer() {
+        ++*calls_;
+        return 42;
+    }
+    int* calls_;
+};
+
+TEST(DelegateTest, AReceiverThatIsAnEngineObjectIsNotCalledOnceDestroyed) {
+    int calls = 0;
+    std::optional<Watched> receiver(std::in_place, calls);
+    engine::Action hit(&*receiver, &Watched::Hit);
+    engine::Delegate<int()> answer(&*receiver, &Watched::Answer);
+    engine::Event<> event;
+    event.AddListener(hit);
+    EXPECT_EQ(answer(), 42);
+    event.Invoke();
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(hit.alive());
+
+    receiver.reset();  // destroyed without anyone removing the listener
+    EXPECT_FALSE(hit.alive());
+    hit();
+    event.Invoke();
+    EXPECT_EQ(answer(), 0);
+    EXPECT_EQ(calls, 2);
+    // Its identity stays, so that it can still be removed by naming it.
+    EXPECT_EQ(event.count(), 1U);
+    event.RemoveListener(hit);
+    EXPECT_EQ(event.count(), 0U);
+}
+
+TEST(DelegateTest, OtherReceiversAndCallablesAreAlwaysCalled) {
+    Receiver plain;
+    engine::Action hit(&plain, &Receiver::Hit);
+    EXPECT_TRUE(hit.alive());
+    hit();
+    EXPECT_EQ(plain.hits, 1);
+    int n = 0;
+    engine::Action callable([&n] { ++n; });
+    EXPECT_TRUE(callable.alive());
+    callable();
+    EXPECT_EQ(n, 1);
 }
 
 }  // namespace
