@@ -2,8 +2,6 @@
 // the level's HUD is up: each button and the gates it drives carry one mark and distinct buttons
 // differ, closed gates do not look like fences, every frog shows its mass, and no piece lies
 // under a control or caption of the HUD.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -37,6 +35,7 @@
 #include "gameplay/stump.h"
 #include "gameplay/water_pool.h"
 #include "level_run.h"
+#include "support/png_pixels.h"
 
 namespace {
 
@@ -168,30 +167,12 @@ engine::RectF InkOf(const engine::Sprite& sprite) {
     engine::RectF ink{0, 0, 1, 1};
     fs::path file =
         fs::path(PONDHOP_SOURCE_ASSETS) / "Resources" / (sprite.resourcePath() + ".svg");
-    if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
-        if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0)) {
-            int left = rgba->w, right = -1, top = rgba->h, bottom = -1;
-            for (int y = 0; y < rgba->h; ++y) {
-                const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-                for (int x = 0; x < rgba->w; ++x) {
-                    if (row[x * 4 + 3] > 64) {
-                        left = std::min(left, x);
-                        right = std::max(right, x);
-                        top = std::min(top, y);
-                        bottom = std::max(bottom, y);
-                    }
-                }
-            }
-            if (right >= left) {
-                auto w = static_cast<float>(rgba->w);
-                auto h = static_cast<float>(rgba->h);
-                ink = {static_cast<float>(left) / w, 1 - static_cast<float>(bottom + 1) / h,
-                       static_cast<float>(right + 1 - left) / w,
-                       static_cast<float>(bottom + 1 - top) / h};
-            }
-            SDL_FreeSurface(rgba);
-        }
-        SDL_FreeSurface(loaded);
+    if (auto box = testing_support::ReadInkBox(file, 64)) {
+        auto w = static_cast<float>(box->width);
+        auto h = static_cast<float>(box->height);
+        ink = {static_cast<float>(box->left) / w, 1 - static_cast<float>(box->bottom) / h,
+               static_cast<float>(box->right - box->left) / w,
+               static_cast<float>(box->bottom - box->top) / h};
     }
     known[sprite.resourcePath()] = ink;
     return ink;

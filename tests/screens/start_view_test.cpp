@@ -3,8 +3,6 @@
 // level, and the tutorial's hand and arrow over the pieces they name.
 #include <gmock/gmock.h>
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -16,13 +14,10 @@
 #include "app/run_game.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_context.h"
 #include "engine/render/render_system.h"
-#include "engine/render/sdl_render_system.h"
 #include "engine/ui/rect_transform.h"
 #include "gameplay/frog.h"
 #include "gameplay/game_mgr.h"
-#include "gameplay/register_gameplay.h"
 #include "gameplay/water_pool.h"
 #include "screens/game_panel.h"
 #include "screens/login_panel.h"
@@ -107,7 +102,6 @@ class StartView : public ::testing::Test {
         folders_.Write("run.jsonl", steps);
         options_.script = folders_.path() / "run.jsonl";
         return app::RunGame(options_, [&watch](engine::Engine& engine) {
-            RegisterGameplay(engine);
             engine.AddHook(engine::Phase::Render, [&watch, &engine] { watch(engine); });
         });
     }
@@ -189,16 +183,8 @@ TEST_P(TutorialPointer, TheHandTouchesTheFrogAndTheArrowLeadsToThePond) {
     // middle from halfway to the pond, in pixels; -1 for never shown.
     float handOff = -1;
     float arrowOff = -1;
-    bool resized = false;
+    options_.window = {view.width, view.height};
     auto watch = [&](engine::Engine& engine) {
-        if (!resized) {
-            resized = true;
-            auto* render =
-                dynamic_cast<engine::SdlRenderSystem*>(engine::RenderSystem::Find(engine));
-            ASSERT_TRUE(render && render->context());
-            SDL_SetWindowSize(SDL_RenderGetWindow(render->context()->renderer), view.width,
-                              view.height);
-        }
         engine::Camera* camera = engine::Camera::main();
         auto* frog = engine.world().FindObjectOfType<Frog>();
         auto* pond = engine.world().FindObjectOfType<WaterPool>();

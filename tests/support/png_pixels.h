@@ -18,4 +18,16 @@ struct Brightnesses {
 };
 std::optional<Brightnesses> ReadBrightnesses(const std::filesystem::path& png);
 
+// The smallest box of pixels whose alpha is above `alphaAbove`, in pixels from the top left of
+// an image (PNG or SVG at its own size); nothing when the file cannot be read or shows nothing.
+struct InkBox {
+    int width = 0;  // of the whole image
+    int height = 0;
+    int left = 0;
+    int top = 0;
+    int right = 0;  // one past the last column that shows
+    int bottom = 0;
+};
+std::optional<InkBox> ReadInkBox(const std::filesystem::path& image, int alphaAbove);
+
 }  // namespace testing_support
