@@ -1,5 +1,6 @@
 #include "gameplay/frog.h"
 
+#include "engine/core/fields.h"
 #include "gameplay/focus_mgr.h"
 #include "gameplay/frog_states.h"
 #include "gameplay/game_mgr.h"

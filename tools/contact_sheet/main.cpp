@@ -15,6 +15,7 @@
 #include "data/data_mgr.h"
 #include "data/player_data_mgr.h"
 #include "data/register_data.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/files.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_context.h"
