@@ -4,6 +4,8 @@
 #include <string>
 
 #include "bench_support.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/fields.h"
 #include "frame/res_mgr.h"
 
 namespace {

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields_fwd.h"
 #include "engine/platform/ad_settings.h"
 #include "engine/render/render_system.h"
 

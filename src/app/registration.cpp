@@ -3,6 +3,7 @@
 #include "data/register_data.h"
 #include "engine/anim/register_anim.h"
 #include "engine/audio/audio_components.h"
+#include "engine/core/component_registry.h"
 #include "engine/physics/register_physics.h"
 #include "engine/ui/register_ui.h"
 #include "frame/switch_panel.h"

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/core/fields.h"
 #include "engine/core/log.h"
 
 namespace app {

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields_fwd.h"
 
 namespace app {
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "data/language_mgr.h"
+#include "engine/core/fields.h"
 
 namespace Language {
 

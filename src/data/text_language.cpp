@@ -2,6 +2,7 @@
 
 #include "data/composite_format.h"
 #include "data/language_mgr.h"
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 

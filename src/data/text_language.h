@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/fields.h"
+#include "engine/core/fields_fwd.h"
+#include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/ui/text.h"
 

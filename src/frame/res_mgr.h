@@ -7,8 +7,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/content_tree.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 #include "frame/base_manager.h"
 #include "frame/mono_mgr.h"
 

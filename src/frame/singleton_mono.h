@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/engine.h"
+#include "engine/core/type_name.h"
 
 // A component singleton. `Instance` finds a live, active T in the loaded scenes, or makes a
 // scene object named after T with a T on it. The creation step stores the first instance,

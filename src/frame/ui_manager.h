@@ -9,6 +9,7 @@
 #include "engine/core/delegate.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/type_name.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/rect_transform.h"
 #include "frame/base_manager.h"

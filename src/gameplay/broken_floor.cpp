@@ -1,6 +1,7 @@
 #include "gameplay/broken_floor.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/physics/collider2d.h"
 #include "frame/music_mgr.h"
 #include "frame/res_mgr.h"

@@ -1,5 +1,6 @@
 #include "gameplay/door.h"
 
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "frame/res_mgr.h"
 #include "gameplay/floor_button.h"

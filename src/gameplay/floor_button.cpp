@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/fields.h"
 #include "engine/physics/collider2d.h"
 #include "frame/music_mgr.h"
 #include "gameplay/gameplay_outlets.h"

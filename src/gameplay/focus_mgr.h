@@ -3,7 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "engine/core/fields.h"
+#include "engine/core/fields_fwd.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/ui/image.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/fields.h"
 #include "gameplay/focus_mgr.h"
 #include "gameplay/frog_states.h"
 #include "gameplay/game_mgr.h"

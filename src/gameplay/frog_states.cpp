@@ -1,5 +1,6 @@
 #include "gameplay/frog_states.h"
 
+#include "engine/anim/behaviour_registry.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"

@@ -1,6 +1,7 @@
 #include "gameplay/mass_label.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/anim/register_anim.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/physics/register_physics.h"
 #include "gameplay/broken_floor.h"

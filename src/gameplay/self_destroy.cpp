@@ -1,6 +1,11 @@
 #include "gameplay/self_destroy.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
+
+void SelfDestroy::Fields(engine::FieldTable& t) {
+    t.Add("time", &SelfDestroy::time);
+}
 
 void SelfDestroy::Start() {
     StartCoroutine(DestroyLater());

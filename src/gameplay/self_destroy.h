@@ -1,13 +1,14 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/fields.h"
+#include "engine/core/fields_fwd.h"
+#include "engine/core/game_object.h"
 #include "engine/core/routine.h"
 
 // Removes its object `time` seconds of game time after it starts. Content fields: time.
 class SelfDestroy : public engine::Component {
   public:
-    static void Fields(engine::FieldTable& t) { t.Add("time", &SelfDestroy::time); }
+    static void Fields(engine::FieldTable& t);
 
     void SelfDestruction();
 

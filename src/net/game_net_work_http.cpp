@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
 #include "engine/web/network.h"

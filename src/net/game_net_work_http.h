@@ -4,7 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/fields.h"
+#include "engine/core/fields_fwd.h"
+#include "engine/core/game_object.h"
 #include "frame/singleton_mono.h"
 #include "frame/socket_dispatcher.h"
 

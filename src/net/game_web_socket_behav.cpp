@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "data/language_mgr.h"
+#include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
 #include "engine/web/url.h"

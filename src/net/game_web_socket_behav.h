@@ -12,7 +12,8 @@
 
 #include <google/protobuf/message_lite.h>
 
-#include "engine/core/fields.h"
+#include "engine/core/fields_fwd.h"
+#include "engine/core/game_object.h"
 #include "engine/web/network.h"
 #include "frame/singleton_mono.h"
 #include "frame/socket_dispatcher.h"

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/core/component_registry.h"
+namespace engine {
+class ComponentRegistry;
+}  // namespace engine
 
 // The server components that content may name: GameWebSocketBehav and GameNetWorkHttp.
 void RegisterNetComponents(engine::ComponentRegistry& registry);

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "engine/core/component_registry.h"
+#include "engine/core/fields.h"
 #include "engine/core/files.h"
 #include "engine/core/type_name.h"
 

@@ -1,10 +1,15 @@
 #include "screens/edge_area.h"
 
+#include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/pointer_event_data.h"
 #include "frame/ui_manager.h"
 #include "screens/main_panel.h"
+
+void EdgeArea::Fields(engine::FieldTable& t) {
+    t.Add("side", &EdgeArea::side);
+}
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/fields.h"
 #include "engine/core/log.h"
 
 void LogViewer::Fields(engine::FieldTable& t) {

@@ -1,5 +1,6 @@
 #include "screens/register_screens.h"
 
+#include "engine/core/component_registry.h"
 #include "screens/edge_area.h"
 #include "screens/game_panel.h"
 #include "screens/hint_panel.h"

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/core/component_registry.h"
+namespace engine {
+class ComponentRegistry;
+}  // namespace engine
 
 // Makes the screens' components nameable in content: the start-up controller and its panels,
 // the level select, the level's HUD panels, the settings screen and the log viewer.

@@ -6,6 +6,7 @@
 #include "data/data_mgr.h"
 #include "data/language_mgr.h"
 #include "data/player_data_mgr.h"
+#include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "frame/music_mgr.h"
 #include "frame/scenes_mgr.h"

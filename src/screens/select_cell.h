@@ -4,7 +4,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
-#include "engine/core/fields.h"
+#include "engine/core/fields_fwd.h"
+#include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"

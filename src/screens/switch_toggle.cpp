@@ -1,6 +1,11 @@
 #include "screens/switch_toggle.h"
 
+#include "engine/core/fields.h"
 #include "engine/core/log.h"
+
+void SwitchToggle::Fields(engine::FieldTable& t) {
+    t.Add("onObj", &SwitchToggle::onObj).Add("offObj", &SwitchToggle::offObj);
+}
 
 void SwitchToggle::Start() {
     toggle = GetComponent<engine::Toggle>();

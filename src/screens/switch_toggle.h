@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/fields.h"
+#include "engine/core/fields_fwd.h"
+#include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/ui/toggle.h"
 
@@ -11,9 +12,7 @@ class SwitchToggle : public engine::Component {
     engine::Ref<engine::GameObject> onObj;
     engine::Ref<engine::GameObject> offObj;
 
-    static void Fields(engine::FieldTable& t) {
-        t.Add("onObj", &SwitchToggle::onObj).Add("offObj", &SwitchToggle::offObj);
-    }
+    static void Fields(engine::FieldTable& t);
 
     void OnSwitch(bool isOn);
 

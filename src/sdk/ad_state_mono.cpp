@@ -1,5 +1,6 @@
 #include "sdk/ad_state_mono.h"
 
+#include "engine/core/fields.h"
 #include "frame/sdk_event_dispatcher.h"
 #include "sdk/sdk_mgr.h"
 

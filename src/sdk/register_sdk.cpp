@@ -1,5 +1,6 @@
 #include "sdk/register_sdk.h"
 
+#include "engine/core/component_registry.h"
 #include "sdk/ad_mgr.h"
 #include "sdk/ad_state_mono.h"
 #include "sdk/analytics_mgr.h"

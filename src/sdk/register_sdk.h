@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/core/component_registry.h"
+namespace engine {
+class ComponentRegistry;
+}  // namespace engine
 
 // Makes the SDK layer's component types nameable in content.
 void RegisterSdkComponents(engine::ComponentRegistry& registry);

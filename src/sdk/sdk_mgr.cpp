@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/global_mgr.h"
+#include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform_services.h"
 #include "frame/sdk_event_dispatcher.h"

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "app/run_game.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/files.h"
 #include "engine/ui/button.h"
 #include "frame/scenes_mgr.h"

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/files.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/register_ui.h"

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/core/component_registry.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_trigger.h"

@@ -34,6 +34,7 @@ class Solutions : public ::testing::TestWithParam<const char*> {
 
     int Run() {
         return run_->Run([this](engine::Engine& e) {
+            level_test::ShrinkView(e);
             e.AddHook(engine::Phase::Render, [this, &e] { Watch(e); });
         });
     }

@@ -3,6 +3,7 @@
 #include <any>
 #include <regex>
 
+#include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "frame/sdk_event_dispatcher.h"
 #include "net/ad.pb.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "devserver.h"
+#include "engine/core/fields.h"
 #include "frame/socket_dispatcher.h"
 #include "net/game_net_work_http.h"
 #include "net/game_web_socket_behav.h"

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/core/content_error.h"
+#include "engine/core/fields.h"
 #include "net_fixture.h"
 
 namespace net_test {

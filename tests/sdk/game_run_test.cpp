@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/run_game.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/files.h"
 #include "engine/platform/platform_services.h"
 #include "engine/render/render_system.h"

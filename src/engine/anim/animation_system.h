@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/anim/state_machine_behaviour.h"
+#include "engine/anim/behaviour_registry.h"
 #include "engine/core/object.h"
 
 namespace engine {

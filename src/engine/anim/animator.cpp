@@ -5,6 +5,7 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/render/sprite_renderer.h"

@@ -10,7 +10,8 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/state_machine_behaviour.h"
 #include "engine/core/component.h"
-#include "engine/core/fields.h"
+#include "engine/core/fields_fwd.h"
+#include "engine/core/game_object.h"
 
 namespace engine {
 

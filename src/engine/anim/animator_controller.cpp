@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "engine/anim/behaviour_registry.h"
 #include "engine/core/content_error.h"
 #include "engine/core/strings.h"
 

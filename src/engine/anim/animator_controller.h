@@ -8,10 +8,13 @@
 
 #include "engine/anim/state_machine_behaviour.h"
 #include "engine/core/asset.h"
-#include "engine/core/fields.h"
+#include "engine/core/fields_fwd.h"
 #include "engine/core/math.h"
 
 namespace engine {
+
+class BehaviourRegistry;
+struct BehaviourType;
 
 class Sprite;
 

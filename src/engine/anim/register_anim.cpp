@@ -1,6 +1,7 @@
 #include "engine/anim/register_anim.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/component_registry.h"
 
 namespace engine {
 

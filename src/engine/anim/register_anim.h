@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/component_registry.h"
-
 namespace engine {
+
+class ComponentRegistry;
 
 // Makes the animation module's component type nameable in content: Animator. Controllers
 // ("*.controller.json") load once the engine's AnimationSystem is installed

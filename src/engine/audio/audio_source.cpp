@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/core/log.h"
 
 namespace engine {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/component_registry.h"
+#include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/core/world.h"

@@ -5,14 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component_registry.h"
-#include "engine/core/fields.h"
+#include "engine/core/asset.h"
+#include "engine/core/fields_fwd.h"
 #include "engine/core/layers.h"
+#include "engine/core/math.h"
 
 namespace engine {
 
-class World;
+class ComponentRegistry;
 class Prefab;
+class Transform;
+class World;
+struct ComponentType;
 
 // A field setter and the place in the tree its file's object paths start from.
 struct BoundSetter {

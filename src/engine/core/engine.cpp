@@ -3,6 +3,8 @@
 #include <random>
 #include <thread>
 
+#include "engine/core/component_registry.h"
+#include "engine/core/content_tree.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 
@@ -28,6 +30,7 @@ Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       app_(AppInfo::Detect(options_.assetsDir, options_.dataDir, options_.lang)),
       random_(SeedOf(options_)),
+      components_(std::make_unique<ComponentRegistry>()),
       hooks_(static_cast<std::size_t>(Phase::Count)),
       previous_(g_current) {
     g_current = this;
@@ -114,7 +117,7 @@ void Engine::LoadLayers() {
 
 ContentTree Engine::CompileContent(const Json& nodes, bool isScene, const std::string& file) {
     ContentEnv env{
-        components_,
+        *components_,
         layers_,
         [this](std::string_view path) { return resources_->LoadChecked(path); },
         [this](std::string_view path) -> std::shared_ptr<const Prefab> {

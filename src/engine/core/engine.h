@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/core/app_info.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/input.h"
 #include "engine/core/layers.h"
 #include "engine/core/main_thread.h"
@@ -26,6 +25,8 @@
 #include "engine/core/world.h"
 
 namespace engine {
+
+class ComponentRegistry;
 
 struct EngineOptions {
     std::filesystem::path assetsDir;
@@ -62,7 +63,7 @@ class Engine {
     World& world() { return *world_; }
     SceneManager& scenes() { return *scenes_; }
     ResourceStore& resources() { return *resources_; }
-    ComponentRegistry& components() { return components_; }
+    ComponentRegistry& components() { return *components_; }
     RoutineScheduler& routines() { return *routines_; }
     Prefs& prefs() { return *prefs_; }
     const AppInfo& app() const { return app_; }
@@ -110,7 +111,7 @@ class Engine {
     // Before the services, so that it outlives the threads they own.
     std::unique_ptr<MainThreadQueue> mainThread_ = std::make_unique<MainThreadQueue>();
     std::unique_ptr<Services> services_ = std::make_unique<Services>();
-    ComponentRegistry components_;
+    std::unique_ptr<ComponentRegistry> components_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<World> world_;
     std::unique_ptr<ResourceStore> resources_;

@@ -14,13 +14,12 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/content_error.h"
+#include "engine/core/fields_fwd.h"
 #include "engine/core/game_object.h"
 #include "engine/core/json_number.h"
 #include "engine/core/math.h"
 
 namespace engine {
-
-using Json = nlohmann::json;
 
 void from_json(const Json& j, Vec2& v);
 void from_json(const Json& j, Vec3& v);
@@ -179,8 +178,6 @@ struct FieldCodec<std::shared_ptr<A>> {
         return [asset](std::shared_ptr<A>& dst, const BuildObjects&) { dst = asset; };
     }
 };
-
-using FieldSetter = std::function<void(Component&, const BuildObjects&)>;
 
 // The content fields of a component type, by name.
 class FieldTable {

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
+#include <optional>
 
 #include "engine/core/content_error.h"
+#include "engine/core/content_tree.h"
+#include "engine/core/fields.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -12,8 +16,45 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A scene file read and parsed, or why it could not be.
+struct Parsed {
+    std::optional<Json> objects;
+    std::string error;
+};
+
+// Thread-safe: touches nothing but the file.
+Parsed Parse(const fs::path& path, const std::string& file) {
+    auto text = ReadFile(path);
+    if (!text) {
+        return {std::nullopt, file + ": cannot be read"};
+    }
+    Json doc;
+    try {
+        doc = Json::parse(*text);
+    } catch (const Json::parse_error& e) {
+        return {std::nullopt, file + ": " + e.what()};
+    }
+    if (!doc.is_object() || !doc.contains("objects")) {
+        return {std::nullopt, file + ": expected {\"objects\": [...]}"};
+    }
+    return {std::move(doc.at("objects")), {}};
+}
+
+}  // namespace
+
+struct SceneManager::Staged {
+    std::string name;
+    std::future<Parsed> parsing;  // valid until the worker's result is taken
+    std::optional<Json> objects;  // the parsed objects, until compiled
+    std::shared_ptr<AsyncOperation> op;
+};
+
 SceneManager::SceneManager(World& world, fs::path scenesDir, Compile compile)
     : world_(world), dir_(std::move(scenesDir)), compile_(std::move(compile)) {}
+
+SceneManager::~SceneManager() = default;
 
 fs::path SceneManager::FileOf(const std::string& name) const {
     return dir_ / (name + ".json");
@@ -39,23 +80,6 @@ std::vector<std::string> SceneManager::SceneNames() const {
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-SceneManager::Parsed SceneManager::Parse(const fs::path& path, const std::string& file) {
-    auto text = ReadFile(path);
-    if (!text) {
-        return {std::nullopt, file + ": cannot be read"};
-    }
-    Json doc;
-    try {
-        doc = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        return {std::nullopt, file + ": " + e.what()};
-    }
-    if (!doc.is_object() || !doc.contains("objects")) {
-        return {std::nullopt, file + ": expected {\"objects\": [...]}"};
-    }
-    return {std::move(doc.at("objects")), {}};
 }
 
 const ContentTree& SceneManager::Compiled(const std::string& name) {
@@ -99,10 +123,10 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string name) {
             op->Fail(error);
             return op;
         }
-        staged.parsing = std::async(std::launch::async, &SceneManager::Parse, FileOf(name),
-                                    "Scenes/" + name + ".json");
+        staged.parsing =
+            std::async(std::launch::async, &Parse, FileOf(name), "Scenes/" + name + ".json");
     }
-    staged_ = std::move(staged);
+    staged_ = std::make_unique<Staged>(std::move(staged));
     return op;
 }
 

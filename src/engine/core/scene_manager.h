@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,10 +10,11 @@
 #include <vector>
 
 #include "engine/core/async_operation.h"
-#include "engine/core/content_tree.h"
+#include "engine/core/fields_fwd.h"
 
 namespace engine {
 
+class ContentTree;
 class World;
 
 // Scenes by name from assets/Scenes/<name>.json ({"objects": [...]}), one at a time. A switch
@@ -25,6 +25,9 @@ class SceneManager {
     using Compile = std::function<ContentTree(const Json& objects, const std::string& file)>;
 
     SceneManager(World& world, std::filesystem::path scenesDir, Compile compile);
+    ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
 
     void LoadScene(std::string name);
     // Loads in stages: the file is read and parsed on a worker thread, compiled on the main
@@ -57,20 +60,9 @@ class SceneManager {
     static constexpr float kCompiledProgress = 0.9F;
 
   private:
-    // A scene file read and parsed, or why it could not be.
-    struct Parsed {
-        std::optional<Json> objects;
-        std::string error;
-    };
-    struct Staged {
-        std::string name;
-        std::future<Parsed> parsing;  // valid until the worker's result is taken
-        std::optional<Json> objects;  // the parsed objects, until compiled
-        std::shared_ptr<AsyncOperation> op;
-    };
+    // A load in stages; it holds parsed JSON, which this header leaves to the .cpp.
+    struct Staged;
 
-    // Thread-safe: touches nothing but the file.
-    static Parsed Parse(const std::filesystem::path& path, const std::string& file);
     const ContentTree& Compiled(const std::string& name);
     const ContentTree& CompileObjects(const std::string& name, const Json& objects);
     void AdvanceStaged();
@@ -84,7 +76,7 @@ class SceneManager {
     std::map<std::string, std::shared_ptr<const ContentTree>> cache_;
     std::optional<std::string> pending_;
     std::vector<std::shared_ptr<AsyncOperation>> waiting_;
-    std::optional<Staged> staged_;
+    std::unique_ptr<Staged> staged_;
     std::string activeName_;
     int nextHandle_ = 2;
     std::int64_t loadCount_ = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/polygon.h"
 

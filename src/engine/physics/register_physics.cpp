@@ -1,5 +1,6 @@
 #include "engine/physics/register_physics.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/component_registry.h"
-
 namespace engine {
+
+class ComponentRegistry;
 
 // The physics module's component types that content may name: Rigidbody2D, CircleCollider2D,
 // BoxCollider2D, PolygonCollider2D.

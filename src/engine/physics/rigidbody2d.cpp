@@ -7,6 +7,7 @@
 
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 

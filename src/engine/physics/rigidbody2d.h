@@ -3,7 +3,8 @@
 #include <optional>
 
 #include "engine/core/component.h"
-#include "engine/core/fields.h"
+#include "engine/core/fields_fwd.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 
 class b2Body;

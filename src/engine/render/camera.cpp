@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 
 namespace engine {
 

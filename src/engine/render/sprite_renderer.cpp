@@ -1,6 +1,7 @@
 #include "engine/render/sprite_renderer.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/render/sprite_registry.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/ui/canvas_group.h"
 
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 
 namespace engine {

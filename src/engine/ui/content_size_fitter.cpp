@@ -1,5 +1,6 @@
 #include "engine/ui/content_size_fitter.h"
 
+#include "engine/core/fields.h"
 #include "engine/ui/enum_field.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/rect_transform.h"

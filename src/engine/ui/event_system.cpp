@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_registry.h"
@@ -11,6 +12,10 @@
 #include "engine/ui/ui_raycast.h"
 
 namespace engine {
+
+void EventSystem::Fields(FieldTable& t) {
+    t.Add("dragThreshold", &EventSystem::dragThreshold);
+}
 
 using events::Execute;
 using events::ExecuteHierarchy;

@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/fields.h"
+#include "engine/core/fields_fwd.h"
+#include "engine/core/game_object.h"
 #include "engine/ui/pointer_event_data.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ class EventSystem : public Component {
   public:
     float dragThreshold = 10;  // pixels
 
-    static void Fields(FieldTable& t) { t.Add("dragThreshold", &EventSystem::dragThreshold); }
+    static void Fields(FieldTable& t);
 
     // The working event system of the current engine, or null.
     static EventSystem* current();

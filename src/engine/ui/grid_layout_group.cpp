@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/enum_field.h"
 #include "engine/ui/rect_transform.h"

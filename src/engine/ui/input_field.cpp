@@ -1,6 +1,7 @@
 #include "engine/ui/input_field.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/ui/enum_field.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/fields.h"
+#include "engine/core/fields_fwd.h"
+#include "engine/core/game_object.h"
 
 namespace engine {
 
@@ -11,7 +12,7 @@ class Mask : public Component {
   public:
     bool showMaskGraphic = true;
 
-    static void Fields(FieldTable& t) { t.Add("showMaskGraphic", &Mask::showMaskGraphic); }
+    static void Fields(FieldTable& t);
 };
 
 }  // namespace engine

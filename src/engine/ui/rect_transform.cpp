@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 

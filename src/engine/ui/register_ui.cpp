@@ -1,5 +1,6 @@
 #include "engine/ui/register_ui.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/component_registry.h"
-
 namespace engine {
+
+class ComponentRegistry;
 
 // Makes every interface component type nameable in content: RectTransform, Canvas,
 // CanvasGroup, Image, Text, Selectable, Button, Toggle, ToggleGroup, Slider, ScrollRect,

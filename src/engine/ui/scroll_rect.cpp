@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/ui/enum_field.h"
 #include "engine/ui/rect_transform.h"
 

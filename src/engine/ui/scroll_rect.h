@@ -2,7 +2,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
-#include "engine/core/fields.h"
+#include "engine/core/fields_fwd.h"
+#include "engine/core/game_object.h"
 #include "engine/render/painter.h"
 #include "engine/ui/event_handlers.h"
 

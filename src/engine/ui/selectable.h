@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/fields.h"
+#include "engine/core/fields_fwd.h"
+#include "engine/core/game_object.h"
 #include "engine/ui/event_handlers.h"
 
 namespace engine {

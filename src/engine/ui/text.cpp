@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/fields.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"

@@ -1,5 +1,6 @@
 #include "engine/ui/text_anchor.h"
 
+#include "engine/core/fields.h"
 #include "engine/ui/enum_field.h"
 
 namespace engine {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/fields.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
@@ -11,6 +12,10 @@ void Toggle::Fields(FieldTable& t) {
     t.Add("isOn", &Toggle::SetIsOnWithoutNotify)
         .Add("graphic", &Toggle::graphic)
         .Add("group", &Toggle::group_);
+}
+
+void ToggleGroup::Fields(FieldTable& t) {
+    t.Add("allowSwitchOff", &ToggleGroup::allowSwitchOff);
 }
 
 ToggleGroup* Toggle::group() const {

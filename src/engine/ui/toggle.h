@@ -45,7 +45,7 @@ class ToggleGroup : public Component {
   public:
     bool allowSwitchOff = false;
 
-    static void Fields(FieldTable& t) { t.Add("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
+    static void Fields(FieldTable& t);
 
     void Register(Toggle& toggle);
     void Unregister(Toggle& toggle);

@@ -9,6 +9,7 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
+#include "engine/anim/behaviour_registry.h"
 #include "engine/core/engine.h"
 #include "engine/render/render_components.h"
 #include "engine/render/sprite.h"

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "engine/core/component_registry.h"
+#include "engine/core/content_tree.h"
+#include "engine/core/fields.h"
 #include "support/engine_fixture.h"
 
 namespace {

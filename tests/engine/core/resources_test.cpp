@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/content_tree.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component_registry.h"
 #include "support/engine_fixture.h"
 #include "support/recorder.h"
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/core/content_tree.h"
 #include "physics_fixture.h"
 
 namespace physics_test {
