@@ -35,6 +35,7 @@ class GameMgr : public GameSingletonMono<GameMgr> {
 
     // Read by tests and the HUD.
     const std::vector<engine::Ref<Frog>>& FrogList() const { return frogList; }
+    WaterPool* Pool() const { return waterPool.get(); }
     std::int32_t FrogAmoutInWater() const { return frogAmoutInWater; }
     std::int32_t Seconds() const { return seconds; }
 

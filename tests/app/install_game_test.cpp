@@ -9,6 +9,7 @@
 
 #include "app/install_game.h"
 #include "engine/anim/animation_system.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "support/sandbox.h"

@@ -12,6 +12,7 @@
 #include "data/player_data_mgr.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/component_registry.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "frame/base_panel.h"

@@ -8,6 +8,7 @@
 #include "app/run_game.h"
 #include "data/data_mgr.h"
 #include "data/player_data_mgr.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/files.h"
 #include "frame/scenes_mgr.h"
 #include "gameplay/door.h"

@@ -30,11 +30,11 @@ class Solutions : public ::testing::TestWithParam<const char*> {
         run_.emplace(GetParam(), 1.0 / 60);
         ASSERT_TRUE(run_->ScriptSolution(15)) << "no solution script";
         run_->options.engine.frames = 60 * 90;
+        level_test::ShrinkView(run_->options);
     }
 
     int Run() {
         return run_->Run([this](engine::Engine& e) {
-            level_test::ShrinkView(e);
             e.AddHook(engine::Phase::Render, [this, &e] { Watch(e); });
         });
     }

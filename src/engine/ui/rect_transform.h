@@ -71,6 +71,7 @@ class RectTransform : public Transform {
     // In pixels of the game view, origin bottom left.
     RectF screenRect() const;
     ScreenMapping screenMapping() const;
+    Vec2 ScreenToLocal(Vec2 screen) const { return screenMapping().Invert(screen); }
 
     // The outermost canvas this element is drawn by, or null.
     Canvas* rootCanvas() const;
