@@ -41,10 +41,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Levels whose pieces lie under the HUD until their layouts are mended: in 8 the pond's reeds
-// reach under the top bar.
-const std::set<std::string> kLayoutsUnderRepair = {"Level8"};
-
 std::vector<std::string> ShippedLevelScenes() {
     std::vector<std::string> scenes;
     fs::path dir = fs::path(PONDHOP_SOURCE_ASSETS) / "Scenes";
@@ -251,9 +247,6 @@ void AddPieces(engine::Engine& e, std::vector<const engine::SpriteRenderer*>& pi
 }
 
 TEST_P(ShippedLevel, NoPieceLiesUnderTheHud) {
-    if (kLayoutsUnderRepair.contains(GetParam())) {
-        GTEST_SKIP() << "its layout is being moved out from under the HUD";
-    }
     LookAtLevel(GetParam(), [](engine::Engine& e) {
         engine::Camera* camera = engine::Camera::main();
         ASSERT_TRUE(camera);
