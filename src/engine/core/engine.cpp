@@ -196,11 +196,16 @@ int Engine::Run() {
         [](void* self) {
             auto& engine = *static_cast<Engine*>(self);
             engine.Step();
-            bool done = engine.options_.frames &&
-                        engine.time_.frameCount() >= *engine.options_.frames;
+            bool done =
+                engine.options_.frames && engine.time_.frameCount() >= *engine.options_.frames;
             if (engine.quit_ || done) {
                 emscripten_cancel_main_loop();
-                EM_ASM({ if (Module.onQuit) Module.onQuit($0); }, engine.quit_.value_or(0));
+                EM_ASM(
+                    {
+                        if (Module.onQuit)
+                            Module.onQuit($0);
+                    },
+                    engine.quit_.value_or(0));
             }
         },
         this, 0, 1);

@@ -86,12 +86,12 @@ HttpResult ResultOf(const FetchCall& call, const emscripten_fetch_t& fetch) {
     HttpResult result;
     result.status = fetch.status;
     if (fetch.status == 0) {
-        auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() -
-                                                                            call.started);
-        result.error = waited >= call.options.timeout
-                           ? "request: timed out after " +
-                                 std::to_string(call.options.timeout.count()) + " ms"
-                           : std::string("connect: the browser reports a network error");
+        auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - call.started);
+        result.error =
+            waited >= call.options.timeout
+                ? "request: timed out after " + std::to_string(call.options.timeout.count()) + " ms"
+                : std::string("connect: the browser reports a network error");
         return result;
     }
     auto size = static_cast<std::size_t>(fetch.numBytes);
@@ -155,8 +155,7 @@ class SocketSession {
         emscripten_websocket_set_onerror_callback(socket_, this, &SocketSession::OnError);
         emscripten_websocket_set_onclose_callback(socket_, this, &SocketSession::OnClose);
         timer_ = emscripten_set_timeout(&SocketSession::OnTimeout,
-                                        static_cast<double>(options_.connectTimeout.count()),
-                                        this);
+                                        static_cast<double>(options_.connectTimeout.count()), this);
     }
 
     void Send(std::span<const std::uint8_t> bytes, WebSocket::Callback done) {
@@ -164,7 +163,8 @@ class SocketSession {
         std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
         EMSCRIPTEN_RESULT r = emscripten_websocket_send_binary(socket_, copy.data(),
                                                                static_cast<uint32_t>(copy.size()));
-        Complete(std::move(done), r == EMSCRIPTEN_RESULT_SUCCESS ? "" : "send: the browser refused");
+        Complete(std::move(done),
+                 r == EMSCRIPTEN_RESULT_SUCCESS ? "" : "send: the browser refused");
     }
 
     void Receive(std::span<std::uint8_t> buffer, WebSocket::ReceiveCallback done) {
@@ -222,7 +222,8 @@ class SocketSession {
         s.shared_->state = WebSocketState::Closed;
         std::string code = " (code " + std::to_string(e->code) + ")";
         if (s.connectDone_) {
-            s.Complete(std::move(s.connectDone_), "connect: the WebSocket could not be opened" + code);
+            s.Complete(std::move(s.connectDone_),
+                       "connect: the WebSocket could not be opened" + code);
         }
         if (was == WebSocketState::Closing) {
             s.Complete(std::move(s.closeDone_), "");
