@@ -11,6 +11,9 @@ set(PONDHOP_BENCH OFF CACHE BOOL "" FORCE)
 add_compile_options(-pthread -fexceptions)
 add_link_options(-pthread -fexceptions)
 
+# The toolchain's C++ library is older than its compiler; these fill the gaps the code meets.
+include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/src/engine/platform/browser/std)
+
 set(PONDHOP_WEB_SHELL ${PROJECT_SOURCE_DIR}/src/engine/platform/browser/shell.html)
 set(PONDHOP_WEB_PRE_JS ${PROJECT_SOURCE_DIR}/src/engine/platform/browser/pre.js)
 

@@ -1,14 +1,17 @@
 // Plays the browser build in headless Chromium, through the DevTools protocol on a pipe:
 // terms, Accept, level 1 won by its solution script, a reload that keeps the progress and
-// opens the level select, online login when a development server is given. Fails on any
-// error in the browser's console. Usage: node page_test.mjs PAGE_URL OUT_DIR [--online]
+// opens the level select, online login when the page has server settings (--online FILE,
+// a path on the page's server). Fails on any error in the browser's console. With --measure,
+// also the time to the first interactive frame, and the frame time of level 20, as medians.
+// Usage: node page_test.mjs PAGE_URL OUT_DIR [--online /test/server.json] [--measure]
 import {spawn} from 'node:child_process';
 import {mkdtempSync, mkdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 
 const [page, out, ...flags] = process.argv.slice(2);
-const online = flags.includes('--online');
+const online = flags.includes('--online') ? flags[flags.indexOf('--online') + 1] : null;
+const measure = flags.includes('--measure');
 mkdirSync(out, {recursive: true});
 
 class Browser {
@@ -73,10 +76,10 @@ const evaluate = async (expression) =>
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Loads the page with a script and waits for the game to quit; returns its exit code.
-async function play(name, script, seconds) {
+async function play(name, script, seconds, query = 'fixed-dt=0.0166667') {
   writeFileSync(join(out, name + '.jsonl'), script.join('\n') + '\n');
   const started = Date.now();
-  await tab('Page.navigate', {url: `${page}?fixed-dt=0.0166667&script=/test/${name}.jsonl`});
+  await tab('Page.navigate', {url: `${page}?${query}&script=/test/${name}.jsonl`});
   for (;;) {
     const code = await evaluate('window.pondhopExit');
     if (code !== undefined && code !== null) {
@@ -104,6 +107,40 @@ async function view(file) {
   writeFileSync(join(out, file), Buffer.from(data, 'base64'));
 }
 
+const median = (xs) => { const v = [...xs].sort((a, b) => a - b); return v[Math.floor(v.length / 2)]; };
+
+// Navigation to the terms screen's first frame, five times; then level 20's frames at 1280x720,
+// timed around each of the browser's main-loop iterations.
+async function measureAll() {
+  const loads = [];
+  for (let i = 0; i < 5; i++) {
+    await tab('Storage.clearDataForOrigin', {origin: new URL(page).origin, storageTypes: 'indexeddb'});
+    writeFileSync(join(out, 'first.jsonl'), '{"waitObject": "AcceptBtn", "timeout": 60}\n{"quit": 0}\n');
+    await tab('Page.navigate', {url: `${page}?script=/test/first.jsonl`});
+    for (let t = 0; t < 600; t++) {
+      const at = await evaluate('window.pondhopExit === 0 ? window.pondhopExitAt : null');
+      if (at) { loads.push(at); break; }
+      await sleep(100);
+    }
+  }
+  writeFileSync(join(out, 'level20.jsonl'), '{"waitScene": "Level20", "timeout": 60}\n{"wait": 30}\n{"quit": 0}\n');
+  await tab('Page.navigate', {url: `${page}?level=20&script=/test/level20.jsonl`});
+  await evaluate(`new Promise((resolve) => { const t = setInterval(() => { if (window.Module && Module.calledRun) {
+    clearInterval(t); resolve(); } }, 20); })`);
+  await sleep(4000);
+  await evaluate(`(() => { window.frameMs = []; let began = 0;
+    Module.preMainLoop = () => { began = performance.now(); };
+    Module.postMainLoop = () => { window.frameMs.push(performance.now() - began); }; })()`);
+  await sleep(5000);
+  const frames = await evaluate('window.frameMs');
+  const result = {firstInteractiveMs: loads, firstInteractiveMedianMs: median(loads),
+    level20Frames: frames.length, level20FrameMedianMs: median(frames),
+    level20FrameP90Ms: [...frames].sort((a, b) => a - b)[Math.floor(frames.length * 0.9)]};
+  writeFileSync(join(out, 'measure.json'), JSON.stringify(result, null, 1) + '\n');
+  console.log('page_test: ' + JSON.stringify({firstInteractiveMedianMs: result.firstInteractiveMedianMs,
+    level20FrameMedianMs: result.level20FrameMedianMs, frames: frames.length}));
+}
+
 let failed = false;
 try {
   const solution = readFileSync(new URL('../../assets/Solutions/Level1.jsonl', import.meta.url), 'utf8').trim().split('\n');
@@ -120,10 +157,21 @@ try {
   await keep('select.png');
   await view('page-select.png');
   if (online) {
-    const login = ['{"waitScene": "Level1", "timeout": 60}', '{"screenshot": "/shots/online.png"}', '{"quit": 0}'];
-    if (await play('online', login, 120) !== 0) throw new Error('online start did not reach level 1');
+    // A new player again, now with the development server's settings.
+    await tab('Storage.clearDataForOrigin', {origin: new URL(page).origin, storageTypes: 'indexeddb'});
+    const login = ['{"waitObject": "AcceptBtn", "timeout": 30}', '{"click": "AcceptBtn"}',
+      '{"waitScene": "Level1", "timeout": 60}', '{"wait": 0.5}', '{"screenshot": "/shots/online.png"}', '{"quit": 0}'];
+    const from = lines.length;
+    if (await play('online', login, 120, `fixed-dt=0.0166667&server=${online}`) !== 0) {
+      throw new Error('online start did not reach level 1');
+    }
     await keep('online.png');
+    const log = lines.slice(from).join('\n');
+    if (!log.includes('登录后，获取到服务器时间，开始游戏：') || log.includes('离线登录：')) {
+      throw new Error('level 1 was reached, but not through the development server\'s login');
+    }
   }
+  if (measure) await measureAll();
 } catch (e) {
   console.error('page_test: ' + e.message);
   failed = true;
