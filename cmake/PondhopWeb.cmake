@@ -10,6 +10,9 @@ set(PONDHOP_BENCH OFF CACHE BOOL "" FORCE)
 # which must not unwind what main() holds.
 add_compile_options(-pthread -fexceptions)
 add_link_options(-pthread -fexceptions)
+# emcc's own SDL 1 (headers and JavaScript) would shadow the SDL2 that scripts/web-deps builds.
+add_compile_options(-sUSE_SDL=0)
+add_link_options(-sUSE_SDL=0)
 
 # The toolchain's C++ library is older than its compiler; these fill the gaps the code meets.
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/src/engine/platform/browser/std)
@@ -25,7 +28,6 @@ function(pondhop_web_page target)
         -sINITIAL_MEMORY=268435456
         -sALLOW_MEMORY_GROWTH=1
         -sMAXIMUM_MEMORY=1073741824
-        -sSTACK_SIZE=1048576
         -sMAX_WEBGL_VERSION=2
         -sFETCH=1
         -sFORCE_FILESYSTEM=1

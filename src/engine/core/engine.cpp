@@ -189,6 +189,13 @@ void Engine::Step(double realDelta) {
 }
 
 #ifdef __EMSCRIPTEN__
+// The page learns that the game has quit (its frames stop; the page stays).
+// clang-format off
+EM_JS(void, pondhop_page_quit, (int code), {
+    if (Module.onQuit) Module.onQuit(code);
+});
+// clang-format on
+
 // The browser drives the frames, one per animation frame; a blocking loop would freeze the
 // page. Leaving main() this way keeps the engine alive, and nothing returns from here.
 int Engine::Run() {
@@ -200,12 +207,7 @@ int Engine::Run() {
                 engine.options_.frames && engine.time_.frameCount() >= *engine.options_.frames;
             if (engine.quit_ || done) {
                 emscripten_cancel_main_loop();
-                EM_ASM(
-                    {
-                        if (Module.onQuit)
-                            Module.onQuit($0);
-                    },
-                    engine.quit_.value_or(0));
+                pondhop_page_quit(engine.quit_.value_or(0));
             }
         },
         this, 0, 1);
