@@ -35,6 +35,11 @@ def handler(root: pathlib.Path, dev: str):
                 self.path = "/pondhop.html" + self.path[1:]
                 return super().do_GET()
             local = root / path.lstrip("/")
+            if path == "/server.json" and not local.is_file():
+                # No server settings: the page plays offline (an answer, not an error).
+                self.send_response(204)
+                self.end_headers()
+                return None
             if dev and not local.is_file():
                 return self.forward()
             return super().do_GET()

@@ -1,5 +1,15 @@
 // Runs before the program: the data folder from IndexedDB, the run's files and arguments from
 // the page's query, the language list and the video driver. Shared by the page and its tests.
+// SDL2's browser audio asks for this helper, which this toolchain links only on request:
+// browsers start sound after a gesture, so the first tap or key resumes the context.
+function autoResumeAudioContext(ctx) {
+  ['keydown', 'mousedown', 'touchstart', 'pointerdown'].forEach(function (type) {
+    window.addEventListener(type, function () {
+      if (ctx && ctx.state === 'suspended') ctx.resume();
+    }, {once: true, capture: true});
+  });
+}
+
 (function () {
   var DATA = '/data';
   var query = new URLSearchParams(location.search);
@@ -83,7 +93,7 @@
     if (query.has('key')) console.warn('pondhop: a key in the address is ignored');
     var wanted = query.get('server') || 'server.json';
     wait('server settings', fetch(wanted, {cache: 'no-store'}).then(function (r) {
-      return r.ok ? r.json() : null;
+      return r.ok && r.status !== 204 ? r.json() : null;
     }).catch(function () { return null; }).then(function (config) {
       var login = query.get('login');
       var report = query.get('report');
