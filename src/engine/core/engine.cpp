@@ -3,6 +3,10 @@
 #include <random>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/component_registry.h"
 #include "engine/core/content_tree.h"
 #include "engine/core/files.h"
@@ -187,6 +191,32 @@ void Engine::Step(double realDelta) {
     RunHooks(Phase::Render);
 }
 
+#ifdef __EMSCRIPTEN__
+// The page learns that the game has quit (its frames stop; the page stays).
+// clang-format off
+EM_JS(void, pondhop_page_quit, (int code), {
+    if (Module.onQuit) Module.onQuit(code);
+});
+// clang-format on
+
+// The browser drives the frames, one per animation frame; a blocking loop would freeze the
+// page. Leaving main() this way keeps the engine alive, and nothing returns from here.
+int Engine::Run() {
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto& engine = *static_cast<Engine*>(self);
+            engine.Step();
+            bool done =
+                engine.options_.frames && engine.time_.frameCount() >= *engine.options_.frames;
+            if (engine.quit_ || done) {
+                emscripten_cancel_main_loop();
+                pondhop_page_quit(engine.quit_.value_or(0));
+            }
+        },
+        this, 0, 1);
+    return 0;
+}
+#else
 int Engine::Run() {
     using Clock = std::chrono::steady_clock;
     while (!quit_) {
@@ -204,6 +234,7 @@ int Engine::Run() {
     }
     return quit_.value_or(0);
 }
+#endif
 
 void Engine::Quit(int exitCode) {
     if (!quit_) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/device_vibration.h"
 #include "engine/platform/overlay_text.h"
 #include "engine/render/render_system.h"
 
@@ -87,6 +88,7 @@ void ScreenNotices::Toast(const std::string& text) {
 }
 
 void ScreenNotices::Vibrate(int milliseconds) {
+    VibrateDevice(milliseconds);
     cueLeft_ = std::max(kMinCueSeconds, milliseconds / 1000.0);
     Sync();
 }

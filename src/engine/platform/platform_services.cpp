@@ -1,6 +1,9 @@
 #include "engine/platform/platform_services.h"
 
 #include "engine/core/engine.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/browser_effects.h"
+#endif
 
 namespace engine::platform {
 
@@ -33,8 +36,13 @@ PlatformServices::PlatformServices(Engine& engine, PlatformOptions options)
         urls_ = std::move(urls);
         clipboard_ = std::move(clipboard);
     } else {
+#ifdef __EMSCRIPTEN__
+        urls_ = std::make_unique<BrowserUrlOpener>();
+        clipboard_ = std::make_unique<BrowserClipboard>();
+#else
         urls_ = std::make_unique<SystemUrlOpener>();
         clipboard_ = std::make_unique<SdlClipboard>();
+#endif
     }
     notices_ = std::make_unique<ScreenNotices>(engine);
     bridge_ = std::make_unique<DesktopAndroidBridge>(*urls_, *clipboard_, notices_.get(),
