@@ -3,6 +3,7 @@
 #include "app/script_hooks.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "data/player_data_mgr.h"
@@ -58,11 +59,18 @@ std::unique_ptr<Monkey> MakeMonkey(engine::Engine& engine, const CommandLine& op
     monkey.seed = options.engine.seed.value_or(0);
     monkey.logFile = options.logFile;
     monkey.memoryBudget = !kSanitized;
+    // A long sweep may look past a known excess to what else it finds.
+    if (const char* mb = std::getenv("PONDHOP_MONKEY_BUDGET_MB"); mb && std::atof(mb) > 0) {
+        monkey.memoryBudgetMb = std::atof(mb);
+    }
     return std::make_unique<Monkey>(engine, monkey, GameScriptHooks(engine));
 }
 
 Monkey::Monkey(engine::Engine& engine, MonkeyOptions options, ScriptRunner::Hooks hooks)
-    : engine_(engine), options_(std::move(options)), input_(engine, options_.seed, hooks) {
+    : engine_(engine),
+      options_(std::move(options)),
+      input_(engine, options_.seed, hooks),
+      memory_(options_.memoryBudgetMb) {
     start_ = engine_.time().unscaledTime();
     runner_ =
         std::make_unique<ScriptRunner>(engine_, "monkey seed " + std::to_string(options_.seed),

@@ -22,6 +22,7 @@ struct MonkeyOptions {
     std::filesystem::path logFile;
     // The memory budget and rise; off in sanitizer builds.
     bool memoryBudget = true;
+    double memoryBudgetMb = MemoryWatch::kBudgetMb;
 };
 
 // Plays the game at random through the script runner's input for a while, and ends the run

@@ -90,9 +90,9 @@ std::string MemoryWatch::Add(Sample sample, bool budget) {
         return "";
     }
     char text[160];
-    if (sample.peakMb > kBudgetMb) {
+    if (sample.peakMb > budgetMb_) {
         std::snprintf(text, sizeof text, "memory peaked at %.1f MB after loading %s, above %.0f MB",
-                      sample.peakMb, sample.scene.c_str(), kBudgetMb);
+                      sample.peakMb, sample.scene.c_str(), budgetMb_);
         return text;
     }
     if (!sample.scene.starts_with("Level")) {

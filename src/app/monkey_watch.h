@@ -28,6 +28,8 @@ class ProgressWatch {
 class MemoryWatch {
   public:
     static constexpr double kBudgetMb = 120;
+
+    explicit MemoryWatch(double budgetMb = kBudgetMb) : budgetMb_(budgetMb) {}
     // Levels in a row whose loads each raised the peak, and by how much in all, that make a
     // leak rather than the first visits filling caches.
     static constexpr int kRiseLevels = 20;
@@ -50,6 +52,7 @@ class MemoryWatch {
     const std::vector<Sample>& samples() const { return samples_; }
 
   private:
+    double budgetMb_;
     std::vector<Sample> samples_;
     std::vector<double> levelPeaks_;
     double peak_ = 0;
