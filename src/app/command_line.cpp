@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <random>
 #include <stdexcept>
 
 #include "net/server_config.h"
@@ -147,7 +148,15 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, char** argv) {
     cli.add_flag("--verbose", out.verbose,
                  "Print the debug lines on the console too (warnings and errors always are)");
     std::string script;
-    cli.add_option("--script", script, "Run the input script FILE (one JSON step a line)");
+    auto* scriptOpt =
+        cli.add_option("--script", script, "Run the input script FILE (one JSON step a line)");
+    double monkey = 0;
+    auto* monkeyOpt = cli.add_option("--monkey", monkey,
+                                     "Play at random for SECONDS of game time, seeded by --seed, "
+                                     "and fail on anything stuck, lost or leaked")
+                          ->check(PositiveSeconds())
+                          ->excludes(scriptOpt)
+                          ->type_name("SECONDS");
     std::vector<std::string> shots;
     cli.add_option("--screenshot", shots, "Write frame FRAME as a PNG to FILE (FRAME:FILE)")
         ->allow_extra_args(false);
@@ -209,6 +218,12 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, char** argv) {
     }
     if (*seedOpt) {
         out.engine.seed = seed;
+    }
+    if (*monkeyOpt) {
+        out.monkey = monkey;
+        if (!out.engine.seed) {  // a failure must name the seed that replays it
+            out.engine.seed = std::random_device{}();
+        }
     }
     std::optional<std::string> adsOption;
     if (*adsOpt) {

@@ -38,6 +38,8 @@ struct CommandLine {
     engine::Json serverConfig;
     // --level N: the start-up flow enters level N as if it had been chosen on the level select.
     std::optional<std::int32_t> level;
+    // --monkey SECONDS: random play for that long (unscaled time), seeded by --seed.
+    std::optional<double> monkey;
 };
 
 // Parses the arguments. On --help, or on an error, prints what to say and returns the exit

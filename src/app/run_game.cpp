@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/install_game.h"
+#include "app/monkey.h"
 #include "app/script_hooks.h"
 #include "app/script_runner.h"
 #include "data/data_mgr.h"
@@ -96,6 +97,10 @@ int RunGame(const CommandLine& options, const std::function<void(engine::Engine&
                 return Fail(e.what());
             }
         }
+        std::unique_ptr<Monkey> monkey;
+        if (options.monkey) {
+            monkey = MakeMonkey(engine, options);
+        }
         if (options.level) {
             const LevelConfigData& levels = DataMgr::Instance().LevelConfig();
             if (!levels.HasID(*options.level)) {
@@ -119,6 +124,10 @@ int RunGame(const CommandLine& options, const std::function<void(engine::Engine&
             ApplyServerConfig(engine, options.serverConfig);
         }
         int code = engine.Run();
+        if (monkey) {
+            std::printf("%s\n", monkey->Summary().c_str());
+            std::fflush(stdout);
+        }
         return ScreenshotsWritten(engine) || code != 0 ? code : 1;
     } catch (const engine::ContentError& e) {
         return Fail(e.what());

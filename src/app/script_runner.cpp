@@ -14,15 +14,6 @@ namespace {
 const char* const kKinds[] = {"wait",    "waitScene", "waitObject", "click", "back",
                               "pointer", "drag",      "screenshot", "quit"};
 
-std::string KindOf(const engine::Json& step) {
-    for (const char* kind : kKinds) {
-        if (step.contains(kind)) {
-            return kind;
-        }
-    }
-    return "";
-}
-
 engine::Vec2 ReadPair(const engine::Json& j) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
         throw std::runtime_error("expected [x, y]");
@@ -31,6 +22,23 @@ engine::Vec2 ReadPair(const engine::Json& j) {
 }
 
 }  // namespace
+
+std::string ScriptRunner::KindOf(const engine::Json& step) {
+    if (!step.is_object()) {
+        return "";
+    }
+    for (const char* kind : kKinds) {
+        if (step.contains(kind)) {
+            return kind;
+        }
+    }
+    return "";
+}
+
+ScriptRunner::ScriptRunner(engine::Engine& engine, std::string name, Hooks hooks, More more)
+    : engine_(engine), file_(std::move(name)), hooks_(std::move(hooks)), more_(std::move(more)) {
+    hook_ = engine_.AddHook(engine::Phase::Input, [this] { Frame(); });
+}
 
 ScriptRunner::ScriptRunner(engine::Engine& engine, const std::filesystem::path& file, Hooks hooks)
     : engine_(engine), file_(file.string()), hooks_(std::move(hooks)) {
@@ -52,7 +60,7 @@ ScriptRunner::ScriptRunner(engine::Engine& engine, const std::filesystem::path& 
             throw std::runtime_error(file_ + ":" + std::to_string(line) +
                                      ": not JSON: " + e.what());
         }
-        if (!step.is_object() || KindOf(step).empty()) {
+        if (KindOf(step).empty()) {
             throw std::runtime_error(file_ + ":" + std::to_string(line) + ": not a step: " + text);
         }
         steps_.push_back({line, std::move(step)});
@@ -64,11 +72,34 @@ ScriptRunner::~ScriptRunner() {
     engine_.RemoveHook(hook_);
 }
 
+double ScriptRunner::currentElapsed() const {
+    return active_ ? engine_.time().unscaledTime() - stepStart_ : 0;
+}
+
+bool ScriptRunner::Fetch() {
+    if (!more_) {
+        return false;
+    }
+    std::optional<engine::Json> step = more_();
+    if (!step) {
+        return false;
+    }
+    int line = steps_.empty() ? 1 : steps_.back().line + 1;
+    steps_.push_back({line, std::move(*step)});
+    if (KindOf(steps_.back().json).empty()) {
+        Fail(steps_.back(), "not a step");
+        return false;
+    }
+    return true;
+}
+
 void ScriptRunner::Fail(const Step& step, const std::string& why) {
     engine::Debug::LogError("script " + file_ + ":" + std::to_string(step.line) + ": " +
                             step.json.dump() + ": " + why);
     next_ = steps_.size();
     active_ = false;
+    failed_ = true;
+    more_ = nullptr;
     engine_.Quit(kTimeoutExit);
 }
 
@@ -97,7 +128,7 @@ std::optional<engine::Vec2> ScriptRunner::Point(const engine::Json& where, const
 void ScriptRunner::Frame() {
     while (!engine_.quitRequested()) {
         if (!active_) {
-            if (next_ >= steps_.size()) {
+            if (next_ >= steps_.size() && !Fetch()) {
                 return;
             }
             active_ = true;
@@ -206,7 +237,7 @@ bool ScriptRunner::Run(const Step& step) {
             double t = seconds > 0 ? std::min(1.0, elapsed / seconds) : 1.0;
             auto f = static_cast<float>(t);
             Push(engine::InputEventKind::PointerMove, *from + (*to - *from) * f);
-            if (t >= 1.0) {
+            if (t >= 1.0 && elapsed + 1e-9 >= seconds + std::max(0.0, d.value("hold", 0.0))) {
                 Push(engine::InputEventKind::PointerUp, *to);
                 return true;
             }

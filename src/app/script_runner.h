@@ -21,8 +21,10 @@ namespace app {
 //   {"wait": 1.5}                      {"waitScene": "Level1", "timeout": 20}
 //   {"waitObject": "AcceptBtn"}        {"click": "AcceptBtn"}
 //   {"back": true}                     {"pointer": "down", "world": [0.5, -1]}  (or "screen")
-//   {"drag": {"from": [-3, 0], "to": [2, 1], "seconds": 0.6}}
+//   {"drag": {"from": [-3, 0], "to": [2, 1], "seconds": 0.6, "hold": 1}}
 //   {"screenshot": "shot.png"}         {"quit": 0}
+//
+// A drag's "hold" keeps the pointer down at its end that long before it is lifted.
 class ScriptRunner {
   public:
     static constexpr int kTimeoutExit = 3;
@@ -38,13 +40,27 @@ class ScriptRunner {
         std::function<bool(const std::filesystem::path&)> screenshot;
     };
 
+    // The step to run once the script has run out, or nothing to end it.
+    using More = std::function<std::optional<engine::Json>()>;
+
     // Reads and checks the script; throws std::runtime_error naming the file and line.
     ScriptRunner(engine::Engine& engine, const std::filesystem::path& file, Hooks hooks);
+    // Runs the steps that `more` hands out, one after another; `name` stands for the file in
+    // error lines. A step that is not one is an error line and ends the run like a timeout.
+    ScriptRunner(engine::Engine& engine, std::string name, Hooks hooks, More more);
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
     bool finished() const { return next_ >= steps_.size() && !active_; }
+    // The step running now and for how many seconds of unscaled time it has run.
+    const engine::Json* current() const { return active_ ? &steps_[next_].json : nullptr; }
+    double currentElapsed() const;
+    // Whether a step failed (and so ended the run).
+    bool failed() const { return failed_; }
+
+    // The kind of a step ("wait", "click", ...), empty when it is none.
+    static std::string KindOf(const engine::Json& step);
 
   private:
     struct Step {
@@ -58,9 +74,14 @@ class ScriptRunner {
     std::optional<engine::Vec2> Point(const engine::Json& where, const Step& step);
     void Push(engine::InputEventKind kind, engine::Vec2 at);
 
+    // Takes the next step from `more_`; false when there is none.
+    bool Fetch();
+
     engine::Engine& engine_;
     std::string file_;
     Hooks hooks_;
+    More more_;
+    bool failed_ = false;
     std::vector<Step> steps_;
     std::size_t next_ = 0;
     bool active_ = false;

@@ -18,6 +18,8 @@ class BaseManager {
         }
         return *instance;
     }
+    // Whether it has been made in this run, for onlookers that must not make it.
+    static bool Exists() { return instance != nullptr; }
 
   protected:
     BaseManager() = default;

@@ -108,6 +108,42 @@ TEST_F(Script, ADragMovesInStepsAndLifts) {
     EXPECT_TRUE(runner->finished());
 }
 
+// A drag's hold keeps the pointer down at its end before it lifts.
+TEST_F(Script, ADragHoldsAtItsEndBeforeLifting) {
+    app::ScriptRunner::Hooks hooks;
+    hooks.worldToScreen = [](engine::Vec3 w) { return std::optional<engine::Vec2>(w.xy()); };
+    auto runner =
+        Load(R"({"drag": {"from": [0, 0], "to": [50, 0], "seconds": 0.1, "hold": 0.2}})", hooks);
+    Step(8);  // past the move, within the hold
+    EXPECT_EQ(engine().input().pointerPosition().x, 50);
+    EXPECT_TRUE(engine().input().GetPointer());
+    EXPECT_FALSE(runner->finished());
+    Step(10);
+    EXPECT_FALSE(engine().input().GetPointer());
+    EXPECT_TRUE(runner->finished());
+}
+
+// Steps handed out as the run goes are run like a file's, and a bad one ends the run.
+TEST_F(Script, StepsCanComeFromASourceAsTheRunGoes) {
+    std::vector<engine::Json> steps = {engine::Json{{"wait", 0.05}},
+                                       engine::Json{{"pointer", "down"}, {"screen", {7, 8}}},
+                                       engine::Json{{"jump", 1}}};
+    std::size_t given = 0;
+    app::ScriptRunner runner(engine(), "source", {}, [&]() -> std::optional<engine::Json> {
+        if (given < steps.size()) {
+            return steps[given++];
+        }
+        return std::nullopt;
+    });
+    Step();
+    ASSERT_NE(runner.current(), nullptr);
+    EXPECT_EQ(*runner.current(), steps[0]);
+    EXPECT_EQ(RunFor(10), app::ScriptRunner::kTimeoutExit);
+    EXPECT_EQ(engine().input().pointerPosition(), (engine::Vec2{7, 8}));
+    EXPECT_TRUE(runner.failed());
+    EXPECT_TRUE(log().Contains("source:3: {\"jump\":1}: not a step"));
+}
+
 TEST_F(Script, AClickNeedsATappableControl) {
     app::ScriptRunner::Hooks hooks;
     hooks.controlCenter = [](engine::GameObject&) { return std::optional<engine::Vec2>(); };

@@ -1,0 +1,90 @@
+#include "app/monkey_controls.h"
+
+#include "engine/core/engine.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_registry.h"
+#include "engine/ui/event_handlers.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_raycast.h"
+#include "engine/ui/ui_walk.h"
+
+namespace app {
+
+namespace {
+
+// Whether a component reacts to a press or a tap on its object.
+bool TakesTaps(const engine::Component& c) {
+    if (!c.isActiveAndEnabled()) {
+        return false;
+    }
+    if (const auto* selectable = dynamic_cast<const engine::Selectable*>(&c)) {
+        return selectable->IsInteractable();
+    }
+    return dynamic_cast<const engine::IPointerClickHandler*>(&c) != nullptr ||
+           dynamic_cast<const engine::IPointerDownHandler*>(&c) != nullptr;
+}
+
+bool IsWithin(const engine::GameObject* object, const engine::GameObject& ancestor) {
+    for (const engine::Transform* t = object ? &object->transform() : nullptr; t; t = t->parent()) {
+        if (&t->gameObject() == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class Collect : public engine::UiVisitor {
+  public:
+    void Visit(engine::GameObject& object, const engine::UiNodeState& state) override {
+        if (!state.interactable || !state.blocksRaycasts) {
+            return;
+        }
+        for (const auto& c : object.components()) {
+            if (TakesTaps(*c)) {
+                found.push_back(&object);
+                return;
+            }
+        }
+    }
+    std::vector<engine::GameObject*> found;
+};
+
+std::string LabelOf(engine::GameObject& object) {
+    for (engine::Text* text : object.GetComponentsInChildren<engine::Text>()) {
+        if (!text->text().empty()) {
+            return text->text();
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+std::vector<TappableControl> TappableControls(engine::Engine& engine) {
+    std::vector<TappableControl> out;
+    const engine::Screen& screen = engine.screen();
+    for (engine::Canvas* canvas : engine::CanvasRegistry::Of(engine).InDrawOrder()) {
+        Collect collect;
+        engine::WalkUi(canvas->gameObject(), collect);
+        for (engine::GameObject* object : collect.found) {
+            auto* rect = dynamic_cast<engine::RectTransform*>(&object->transform());
+            if (!rect) {
+                continue;
+            }
+            engine::Vec2 center = engine::ScreenCenterOf(*rect);
+            if (center.x < 0 || center.y < 0 || center.x >= static_cast<float>(screen.width) ||
+                center.y >= static_cast<float>(screen.height)) {
+                continue;
+            }
+            if (!IsWithin(engine::RaycastUi(engine, center).object, *object)) {
+                continue;  // covered, or nothing there takes the ray
+            }
+            out.push_back({object, center, rect->screenRect(), object->name(), LabelOf(*object)});
+        }
+    }
+    return out;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/painter.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace app {
+
+// An interface control that would take a tap now: usable, on screen and on top where its
+// centre is, so that a tap there reaches it.
+struct TappableControl {
+    engine::GameObject* object = nullptr;
+    engine::Vec2 center;
+    engine::RectF rect;  // pixels
+    // The object's name, and the text of its label when it has one.
+    std::string name;
+    std::string label;
+};
+
+std::vector<TappableControl> TappableControls(engine::Engine& engine);
+
+}  // namespace app

@@ -1,0 +1,100 @@
+// The monkey's watchdogs on small scenes of their own, through the real game's start.
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "app/monkey.h"
+#include "app/run_game.h"
+#include "data/player_data_mgr.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "support/sandbox.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+class Monkey : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* file : {"Resources/UI/Canvas.json", "Resources/UI/EventSystem.json",
+                                 "Resources/UI/SwitchPanel.json", "Resources/UI/Switch/Iris.svg"}) {
+            auto text = engine::ReadFile(std::filesystem::path(PONDHOP_SOURCE_ASSETS) / file);
+            ASSERT_TRUE(text) << file;
+            folders_.Asset(file, *text);
+        }
+        options_.engine.assetsDir = folders_.assetsDir();
+        options_.engine.dataDir = folders_.dataDir();
+        options_.engine.headless = true;
+        options_.engine.fixedDt = 0.05;
+        options_.engine.seed = 11;
+        options_.logFile = (folders_.dataDir() / "logs" / "run.log").string();
+        std::filesystem::create_directories(folders_.dataDir() / "logs");
+    }
+    std::filesystem::path Inputs() const {
+        return folders_.dataDir() / "logs" / "monkey-seed-11.inputs.jsonl";
+    }
+
+    testing_support::Sandbox folders_{0.05};
+    app::CommandLine options_;
+};
+
+constexpr const char* kButtonScene = R"({"objects": [
+    {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+    {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+     "children": [{"name": "PlayBtn", "components": [
+        {"type": "RectTransform", "sizeDelta": [300, 120]}, {"type": "Image"},
+        {"type": "Button"}]}]}]})";
+
+TEST_F(Monkey, AScreenWithAControlPlaysOnToTheEnd) {
+    folders_.Asset("Scenes/InitScene.json", kButtonScene);
+    options_.monkey = 20;
+    engine::LogCapture log;
+    EXPECT_EQ(app::RunGame(options_), 0);
+    EXPECT_FALSE(log.Contains("monkey: seed 11 failed"));
+    EXPECT_FALSE(std::filesystem::exists(Inputs()));
+}
+
+TEST_F(Monkey, AScreenWithNoControlForTooLongFailsNamingTheSeed) {
+    folders_.Asset("Scenes/InitScene.json", R"({"objects": [
+        {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]}]})");
+    options_.monkey = 60;  // the first scene waits longest: the loading screen's login wait
+    engine::LogCapture log;
+    EXPECT_EQ(app::RunGame(options_), app::Monkey::kFailExit);
+    EXPECT_TRUE(log.Contains("monkey: seed 11 failed after"));
+    EXPECT_TRUE(log.Contains("no control has taken a tap for"));
+    // The last inputs are an input script that the script runner reads.
+    auto inputs = engine::ReadFile(Inputs());
+    ASSERT_TRUE(inputs);
+    EXPECT_THAT(*inputs, HasSubstr("{\"timeout\":60,\"waitScene\":\"InitScene\"}\n"));
+    EXPECT_LE(std::count(inputs->begin(), inputs->end(), '\n'), 51);
+    options_.monkey.reset();
+    options_.script = Inputs();
+    options_.engine.frames = 2000;
+    EXPECT_EQ(app::RunGame(options_), 0) << "the written script replays";
+}
+
+TEST_F(Monkey, LostProgressFails) {
+    // A scene whose start deletes the progress file that an earlier run left.
+    folders_.Asset("Scenes/InitScene.json", kButtonScene);
+    std::filesystem::path save = folders_.dataDir() / "SaveData.json";
+    std::ofstream(save) << R"({"unlockedLevels": [1, 2], "completeLevels": [1]})";
+    options_.monkey = 5;
+    engine::LogCapture log;
+    EXPECT_EQ(app::RunGame(options_,
+                           [&save](engine::Engine& engine) {
+                               engine.AddHook(engine::Phase::Render, [&engine, &save] {
+                                   if (engine.time().frameCount() == 3) {
+                                       std::ofstream(save, std::ios::trunc)
+                                           << R"({"unlockedLevels": [1, 2], "completeLevels": []})";
+                                       engine.scenes().LoadScene("InitScene");
+                                   }
+                               });
+                               PlayerDataMgr::Instance();
+                           }),
+              app::Monkey::kFailExit);
+    EXPECT_TRUE(log.Contains("level 1 was won and is not any more")) << "seen on the reload";
+}
+
+}  // namespace
