@@ -3,16 +3,28 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace testing_support {
 
+namespace {
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Rgba = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// The image's pixels as RGBA bytes; null when it cannot be read.
+Rgba LoadRgba(const std::filesystem::path& file) {
+    Rgba loaded(IMG_Load(file.string().c_str()));
+    return Rgba(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0)
+                       : nullptr);
+}
+
+}  // namespace
+
 std::optional<Brightnesses> ReadBrightnesses(const std::filesystem::path& png) {
-    SDL_Surface* loaded = IMG_Load(png.string().c_str());
-    if (!loaded) {
-        return std::nullopt;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    Rgba rgba = LoadRgba(png);
     if (!rgba) {
         return std::nullopt;
     }
@@ -24,17 +36,11 @@ std::optional<Brightnesses> ReadBrightnesses(const std::filesystem::path& png) {
             image.values.push_back(row[x * 4] + row[x * 4 + 1] + row[x * 4 + 2]);
         }
     }
-    SDL_FreeSurface(rgba);
     return image;
 }
 
 std::optional<InkBox> ReadInkBox(const std::filesystem::path& image, int alphaAbove) {
-    SDL_Surface* loaded = IMG_Load(image.string().c_str());
-    if (!loaded) {
-        return std::nullopt;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    Rgba rgba = LoadRgba(image);
     if (!rgba) {
         return std::nullopt;
     }
@@ -50,7 +56,6 @@ std::optional<InkBox> ReadInkBox(const std::filesystem::path& image, int alphaAb
             }
         }
     }
-    SDL_FreeSurface(rgba);
     if (box.right < 0) {
         return std::nullopt;
     }
