@@ -1,5 +1,7 @@
 #include "engine/render/ttf_text.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -68,18 +70,25 @@ const std::optional<FontFace>& TtfText::face() {
 
 TTF_Font* TtfText::FontFor(int pixelSize) {
     if (auto it = fonts_.find(pixelSize); it != fonts_.end()) {
-        return it->second.get();
+        it->second.lastUse = ++fontUses_;
+        return it->second.font.get();
     }
     const auto& chosen = face();
     if (!chosen) {
         return nullptr;
     }
     TTF_Font* font = TTF_OpenFontIndex(chosen->file.c_str(), pixelSize, chosen->index);
-    if (!font && fonts_.empty()) {
+    if (!font && !failedOnce_) {
+        failedOnce_ = true;
         Debug::LogError("the font " + chosen->file.string() + " cannot be opened (" +
                         TTF_GetError() + "); text is not drawn");
     }
-    fonts_.emplace(pixelSize, font);
+    if (fonts_.size() >= kOpenFonts) {
+        fonts_.erase(std::min_element(
+            fonts_.begin(), fonts_.end(),
+            [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; }));
+    }
+    fonts_.emplace(pixelSize, OpenFont{std::unique_ptr<TTF_Font, FontCloser>(font), ++fontUses_});
     return font;
 }
 

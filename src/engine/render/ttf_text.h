@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -47,7 +48,16 @@ class TtfText : public TextRenderer {
     bool ttf_ = false;  // SDL_ttf is up
     bool looked_ = false;
     std::optional<FontFace> face_;
-    std::map<int, std::unique_ptr<_TTF_Font, FontCloser>> fonts_;  // null: failed to open
+    struct OpenFont {
+        std::unique_ptr<_TTF_Font, FontCloser> font;  // null: failed to open
+        std::uint64_t lastUse = 0;
+    };
+    // A face of the CJK font costs about a megabyte, and best fit tries many sizes: only the
+    // sizes used last stay open.
+    static constexpr std::size_t kOpenFonts = 6;
+    std::map<int, OpenFont> fonts_;
+    std::uint64_t fontUses_ = 0;
+    bool failedOnce_ = false;  // said once that the font does not open
     TextCache<std::shared_ptr<Texture>> textures_{kCachedTexts};
     TextCache<TextLayout> layouts_{kCachedTexts};
     std::string scratch_;  // the text with its terminating zero, reused
