@@ -76,7 +76,9 @@ const evaluate = async (expression) =>
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Loads the page with a script and waits for the game to quit; returns its exit code.
-async function play(name, script, seconds, query = 'fixed-dt=0.0166667') {
+// Frames of 1/30 s: the desktop's first-run test plays level 1 at this rate, and the software
+// renderer of a headless browser draws each frame slowly.
+async function play(name, script, seconds, query = 'fixed-dt=0.0333333') {
   writeFileSync(join(out, name + '.jsonl'), script.join('\n') + '\n');
   const started = Date.now();
   await tab('Page.navigate', {url: `${page}?${query}&script=/test/${name}.jsonl`});
@@ -146,7 +148,7 @@ try {
   const solution = readFileSync(new URL('../../assets/Solutions/Level1.jsonl', import.meta.url), 'utf8').trim().split('\n');
   const first = ['{"waitObject": "AcceptBtn", "timeout": 30}', '{"wait": 0.5}', '{"screenshot": "/shots/terms.png"}',
     '{"click": "AcceptBtn"}', '{"waitScene": "Level1", "timeout": 30}', '{"waitObject": "PauseBtn", "timeout": 10}',
-    '{"screenshot": "/shots/level1.png"}', ...solution, '{"waitScene": "NextLevel", "timeout": 30}',
+    '{"screenshot": "/shots/level1.png"}', ...solution, '{"waitScene": "Level2", "timeout": 30}',
     '{"wait": 0.5}', '{"screenshot": "/shots/won.png"}', '{"wait": 1}', '{"quit": 0}'];
   if (await play('first-run', first, 180) !== 0) throw new Error('first run did not win level 1');
   await keep('terms.png'); await keep('level1.png'); await keep('won.png');
@@ -162,7 +164,7 @@ try {
     const login = ['{"waitObject": "AcceptBtn", "timeout": 30}', '{"click": "AcceptBtn"}',
       '{"waitScene": "Level1", "timeout": 60}', '{"wait": 0.5}', '{"screenshot": "/shots/online.png"}', '{"quit": 0}'];
     const from = lines.length;
-    if (await play('online', login, 120, `fixed-dt=0.0166667&server=${online}`) !== 0) {
+    if (await play('online', login, 120, `fixed-dt=0.0333333&server=${online}`) !== 0) {
       throw new Error('online start did not reach level 1');
     }
     await keep('online.png');

@@ -10,6 +10,12 @@ function autoResumeAudioContext(ctx) {
   });
 }
 
+// SDL2's browser audio calls its mixing callback through this helper, which this toolchain
+// also links only on request.
+function dynCall(sig, ptr, args) {
+  return getWasmTableEntry(ptr).apply(null, args || []);
+}
+
 (function () {
   var DATA = '/data';
   var query = new URLSearchParams(location.search);
