@@ -163,12 +163,15 @@ try {
     await tab('Storage.clearDataForOrigin', {origin: new URL(page).origin, storageTypes: 'indexeddb'});
     const login = ['{"waitObject": "AcceptBtn", "timeout": 30}', '{"click": "AcceptBtn"}',
       '{"waitScene": "Level1", "timeout": 60}', '{"wait": 0.5}', '{"screenshot": "/shots/online.png"}', '{"quit": 0}'];
-    const from = lines.length;
-    if (await play('online', login, 120, `fixed-dt=0.0333333&server=${online}`) !== 0) {
+    if (await play('online', login, 120, `fixed-dt=0.0333333&log=1&server=${online}`) !== 0) {
       throw new Error('online start did not reach level 1');
     }
     await keep('online.png');
-    const log = lines.slice(from).join('\n');
+    // The game's own log: once the login has switched the debug log off, info lines reach
+    // only the log file.
+    const log = await evaluate(`(() => { try { return FS.readFile('/run/game.log', {encoding: 'utf8'}); }
+      catch (e) { return ''; } })()`);
+    writeFileSync(join(out, 'online.log'), log);
     if (!log.includes('登录后，获取到服务器时间，开始游戏：') || log.includes('离线登录：')) {
       throw new Error('level 1 was reached, but not through the development server\'s login');
     }

@@ -86,6 +86,8 @@ function dynCall(sig, ptr, args) {
     if (query.get('fixed-dt')) args.push('--fixed-dt', query.get('fixed-dt'));
     if (query.get('level')) args.push('--level', query.get('level'));
     if (query.get('verbose')) args.push('--verbose');
+    // The whole log, info lines too, in the page's file system for a test to read.
+    if (query.get('log')) args.push('--log', '/run/game.log');
 
     // An input script, by address (tests feed the same scripts as the desktop's --script).
     if (query.get('script')) {
