@@ -109,6 +109,14 @@ async function view(file) {
   writeFileSync(join(out, file), Buffer.from(data, 'base64'));
 }
 
+// A new player: the stored data goes while no page of the origin runs (a page still saving
+// would find its database gone).
+async function forget() {
+  await tab('Page.navigate', {url: 'about:blank'});
+  await sleep(300);
+  await tab('Storage.clearDataForOrigin', {origin: new URL(page).origin, storageTypes: 'indexeddb'});
+}
+
 const median = (xs) => { const v = [...xs].sort((a, b) => a - b); return v[Math.floor(v.length / 2)]; };
 
 // Navigation to the terms screen's first frame, five times; then level 20's frames at 1280x720,
@@ -116,7 +124,7 @@ const median = (xs) => { const v = [...xs].sort((a, b) => a - b); return v[Math.
 async function measureAll() {
   const loads = [];
   for (let i = 0; i < 5; i++) {
-    await tab('Storage.clearDataForOrigin', {origin: new URL(page).origin, storageTypes: 'indexeddb'});
+    await forget();
     writeFileSync(join(out, 'first.jsonl'), '{"waitObject": "AcceptBtn", "timeout": 60}\n{"quit": 0}\n');
     await tab('Page.navigate', {url: `${page}?script=/test/first.jsonl`});
     for (let t = 0; t < 600; t++) {
@@ -160,7 +168,7 @@ try {
   await view('page-select.png');
   if (online) {
     // A new player again, now with the development server's settings.
-    await tab('Storage.clearDataForOrigin', {origin: new URL(page).origin, storageTypes: 'indexeddb'});
+    await forget();
     const login = ['{"waitObject": "AcceptBtn", "timeout": 30}', '{"click": "AcceptBtn"}',
       '{"waitScene": "Level1", "timeout": 60}', '{"wait": 0.5}', '{"screenshot": "/shots/online.png"}', '{"quit": 0}'];
     if (await play('online', login, 120, `fixed-dt=0.0333333&log=1&server=${online}`) !== 0) {
