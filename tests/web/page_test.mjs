@@ -76,7 +76,9 @@ const evaluate = async (expression) =>
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Loads the page with a script and waits for the game to quit; returns its exit code.
-async function play(name, script, seconds, query = 'fixed-dt=0.0166667') {
+// Frames of 1/30 s: the desktop's first-run test plays level 1 at this rate, and the software
+// renderer of a headless browser draws each frame slowly.
+async function play(name, script, seconds, query = 'fixed-dt=0.0333333') {
   writeFileSync(join(out, name + '.jsonl'), script.join('\n') + '\n');
   const started = Date.now();
   await tab('Page.navigate', {url: `${page}?${query}&script=/test/${name}.jsonl`});
@@ -107,6 +109,14 @@ async function view(file) {
   writeFileSync(join(out, file), Buffer.from(data, 'base64'));
 }
 
+// A new player: the stored data goes while no page of the origin runs (a page still saving
+// would find its database gone).
+async function forget() {
+  await tab('Page.navigate', {url: 'about:blank'});
+  await sleep(300);
+  await tab('Storage.clearDataForOrigin', {origin: new URL(page).origin, storageTypes: 'indexeddb'});
+}
+
 const median = (xs) => { const v = [...xs].sort((a, b) => a - b); return v[Math.floor(v.length / 2)]; };
 
 // Navigation to the terms screen's first frame, five times; then level 20's frames at 1280x720,
@@ -114,7 +124,7 @@ const median = (xs) => { const v = [...xs].sort((a, b) => a - b); return v[Math.
 async function measureAll() {
   const loads = [];
   for (let i = 0; i < 5; i++) {
-    await tab('Storage.clearDataForOrigin', {origin: new URL(page).origin, storageTypes: 'indexeddb'});
+    await forget();
     writeFileSync(join(out, 'first.jsonl'), '{"waitObject": "AcceptBtn", "timeout": 60}\n{"quit": 0}\n');
     await tab('Page.navigate', {url: `${page}?script=/test/first.jsonl`});
     for (let t = 0; t < 600; t++) {
@@ -146,7 +156,7 @@ try {
   const solution = readFileSync(new URL('../../assets/Solutions/Level1.jsonl', import.meta.url), 'utf8').trim().split('\n');
   const first = ['{"waitObject": "AcceptBtn", "timeout": 30}', '{"wait": 0.5}', '{"screenshot": "/shots/terms.png"}',
     '{"click": "AcceptBtn"}', '{"waitScene": "Level1", "timeout": 30}', '{"waitObject": "PauseBtn", "timeout": 10}',
-    '{"screenshot": "/shots/level1.png"}', ...solution, '{"waitScene": "NextLevel", "timeout": 30}',
+    '{"screenshot": "/shots/level1.png"}', ...solution, '{"waitScene": "Level2", "timeout": 30}',
     '{"wait": 0.5}', '{"screenshot": "/shots/won.png"}', '{"wait": 1}', '{"quit": 0}'];
   if (await play('first-run', first, 180) !== 0) throw new Error('first run did not win level 1');
   await keep('terms.png'); await keep('level1.png'); await keep('won.png');
@@ -158,15 +168,18 @@ try {
   await view('page-select.png');
   if (online) {
     // A new player again, now with the development server's settings.
-    await tab('Storage.clearDataForOrigin', {origin: new URL(page).origin, storageTypes: 'indexeddb'});
+    await forget();
     const login = ['{"waitObject": "AcceptBtn", "timeout": 30}', '{"click": "AcceptBtn"}',
       '{"waitScene": "Level1", "timeout": 60}', '{"wait": 0.5}', '{"screenshot": "/shots/online.png"}', '{"quit": 0}'];
-    const from = lines.length;
-    if (await play('online', login, 120, `fixed-dt=0.0166667&server=${online}`) !== 0) {
+    if (await play('online', login, 120, `fixed-dt=0.0333333&log=1&server=${online}`) !== 0) {
       throw new Error('online start did not reach level 1');
     }
     await keep('online.png');
-    const log = lines.slice(from).join('\n');
+    // The game's own log: once the login has switched the debug log off, info lines reach
+    // only the log file.
+    const log = await evaluate(`(() => { try { return FS.readFile('/run/game.log', {encoding: 'utf8'}); }
+      catch (e) { return ''; } })()`);
+    writeFileSync(join(out, 'online.log'), log);
     if (!log.includes('登录后，获取到服务器时间，开始游戏：') || log.includes('离线登录：')) {
       throw new Error('level 1 was reached, but not through the development server\'s login');
     }

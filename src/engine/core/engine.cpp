@@ -5,6 +5,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/stack.h>
 #endif
 
 #include "engine/core/component_registry.h"
@@ -197,11 +198,18 @@ void Engine::Step(double realDelta) {
 EM_JS(void, pondhop_page_quit, (int code), {
     if (Module.onQuit) Module.onQuit(code);
 });
+// Leaving main() for the browser's loop unwinds the stack to above main(), and every later
+// call from the page would then reuse the memory of what main() and its callees still hold
+// (the engine among them). Once main() has left, the stack starts below all of it.
+EM_JS(void, pondhop_keep_stack_below, (std::uintptr_t sp), {
+    addOnPostRun(function() { stackRestore(sp); });
+});
 // clang-format on
 
 // The browser drives the frames, one per animation frame; a blocking loop would freeze the
 // page. Leaving main() this way keeps the engine alive, and nothing returns from here.
 int Engine::Run() {
+    pondhop_keep_stack_below(emscripten_stack_get_current());
     emscripten_set_main_loop_arg(
         [](void* self) {
             auto& engine = *static_cast<Engine*>(self);

@@ -10,6 +10,12 @@ function autoResumeAudioContext(ctx) {
   });
 }
 
+// SDL2's browser audio calls its mixing callback through this helper, which this toolchain
+// also links only on request.
+function dynCall(sig, ptr, args) {
+  return getWasmTableEntry(ptr).apply(null, args || []);
+}
+
 (function () {
   var DATA = '/data';
   var query = new URLSearchParams(location.search);
@@ -80,6 +86,8 @@ function autoResumeAudioContext(ctx) {
     if (query.get('fixed-dt')) args.push('--fixed-dt', query.get('fixed-dt'));
     if (query.get('level')) args.push('--level', query.get('level'));
     if (query.get('verbose')) args.push('--verbose');
+    // The whole log, info lines too, in the page's file system for a test to read.
+    if (query.get('log')) args.push('--log', '/run/game.log');
 
     // An input script, by address (tests feed the same scripts as the desktop's --script).
     if (query.get('script')) {
