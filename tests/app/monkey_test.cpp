@@ -17,12 +17,7 @@ using testing::HasSubstr;
 class Monkey : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* file : {"Resources/UI/Canvas.json", "Resources/UI/EventSystem.json",
-                                 "Resources/UI/SwitchPanel.json", "Resources/UI/Switch/Iris.svg"}) {
-            auto text = engine::ReadFile(std::filesystem::path(PONDHOP_SOURCE_ASSETS) / file);
-            ASSERT_TRUE(text) << file;
-            folders_.Asset(file, *text);
-        }
+        ASSERT_EQ(folders_.CopyTransitionUi(PONDHOP_SOURCE_ASSETS), "");
         options_.engine.assetsDir = folders_.assetsDir();
         options_.engine.dataDir = folders_.dataDir();
         options_.engine.headless = true;

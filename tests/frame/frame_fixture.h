@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/component_registry.h"
-#include "engine/core/files.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/register_ui.h"
 #include "frame/switch_panel.h"
@@ -17,12 +16,7 @@ namespace frame_test {
 class FrameFixture : public testing_support::EngineFixture {
   protected:
     void SetUp() override {
-        for (const char* file : {"Resources/UI/Canvas.json", "Resources/UI/EventSystem.json",
-                                 "Resources/UI/SwitchPanel.json", "Resources/UI/Switch/Iris.svg"}) {
-            auto text = engine::ReadFile(std::filesystem::path(PONDHOP_SOURCE_ASSETS) / file);
-            ASSERT_TRUE(text) << file;
-            Asset(file, *text);
-        }
+        ASSERT_EQ(CopyTransitionUi(PONDHOP_SOURCE_ASSETS), "");
         Asset("Scenes/A.json", R"({"objects": [{"name": "InA"}]})");
         Asset("Scenes/B.json", R"({"objects": [{"name": "InB"}]})");
         engine::RenderSystem::Install(engine(), {.headless = true});

@@ -25,6 +25,9 @@ class EngineFixture : public ::testing::Test {
     void Asset(const std::filesystem::path& relative, const std::string& contents) {
         sandbox_.Asset(relative, contents);
     }
+    std::string CopyTransitionUi(const std::filesystem::path& source) {
+        return sandbox_.CopyTransitionUi(source);
+    }
     engine::Engine& engine() { return sandbox_.engine(); }
     engine::World& world() { return engine().world(); }
     void Restart() { sandbox_.Restart(); }

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/core/files.h"
+
 namespace testing_support {
 
 namespace fs = std::filesystem;
@@ -55,6 +57,18 @@ void Sandbox::LinkShipped(const fs::path& source) {
     if (engine_) {
         engine_->resources().Rescan();
     }
+}
+
+std::string Sandbox::CopyTransitionUi(const fs::path& source) {
+    for (const char* file : {"Resources/UI/Canvas.json", "Resources/UI/EventSystem.json",
+                             "Resources/UI/SwitchPanel.json", "Resources/UI/Switch/Iris.svg"}) {
+        auto text = engine::ReadFile(source / file);
+        if (!text) {
+            return file;
+        }
+        Asset(file, *text);
+    }
+    return {};
 }
 
 engine::Engine& Sandbox::engine() {

@@ -36,6 +36,10 @@ class Sandbox {
     // Links the shipped templates, art and project settings of `source` (an assets folder)
     // into the assets folder, for tests that play real content.
     void LinkShipped(const std::filesystem::path& source);
+    // Copies the interface's canvas, event system and scene transition from `source` (an
+    // assets folder), which every run that switches scenes needs; returns the first file that
+    // cannot be read, or nothing.
+    std::string CopyTransitionUi(const std::filesystem::path& source);
     engine::Engine& engine();
     bool running() const { return engine_ != nullptr; }
     // Ends the engine (as at the end of a run) and starts a new one on the same folders.
