@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/install_game.h"
+#include "engine/core/content_tree.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"

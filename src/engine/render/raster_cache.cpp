@@ -209,7 +209,9 @@ bool RasterCache::OnWorker(Entry& entry, const std::shared_ptr<const Sprite::Sou
 }
 
 void RasterCache::TakeDue() {
-    for (auto& [key, entry] : entries_) {
+    for (auto& item : entries_) {
+        // A named reference: lambdas cannot capture a structured binding on every compiler.
+        Entry& entry = item.second;
         bool shown = std::any_of(entry.rasters.begin(), entry.rasters.end(),
                                  [&](const Raster& r) { return r.drawn >= frame_ - 1; });
         std::erase_if(entry.pending, [&](Pending& p) {
