@@ -26,24 +26,37 @@ if(NOT TARGET fuzz_targets)
     file(WRITE ${PROJECT_BINARY_DIR}/fuzz_targets.txt "")
 endif()
 
-# pondhop_fuzz(NAME SOURCES ... DEPS ... [SEEDS dir ...]): one fuzz target. DEPS are our
-# libraries (instrumented as the sources are) and system ones; SEEDS are folders of sample
-# inputs that scripts/test-fuzz hands over besides the target's own corpus.
+# pondhop_fuzz(NAME SOURCES ... DEPS ... [DEFINES ...] [SEEDS dir ...]): one fuzz target. DEPS
+# are our libraries (instrumented as the sources are) and system ones; SEEDS are folders of
+# sample inputs that scripts/test-fuzz hands over besides the target's own corpus.
+# Without libFuzzer the target is built as NAME_replay, which runs the entry point once per seed
+# input, and the suite runs it: a fuzz target that no longer compiles, or a seed that crashes it,
+# fails the ordinary build and test, not only the fuzz step.
 function(pondhop_fuzz name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SEEDS" ${ARGN})
-    if(NOT PONDHOP_FUZZ OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;DEFINES;SEEDS" ${ARGN})
+    set(fuzzing OFF)
+    if(PONDHOP_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        set(fuzzing ON)
+    endif()
+    set(target ${name})
+    if(NOT fuzzing)
+        set(target ${name}_replay)
+        list(APPEND ARG_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/fuzz_replay_main.cpp)
+    endif()
+    add_executable(${target} ${ARG_SOURCES})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_compile_definitions(${target} PRIVATE ${ARG_DEFINES})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+    pondhop_warnings(${target})
+    if(NOT fuzzing)
+        add_test(NAME fuzz.${name}.replay COMMAND ${target} ${ARG_SEEDS})
         return()
     endif()
-    add_executable(${name} ${ARG_SOURCES})
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
     target_compile_options(${name} PRIVATE ${PONDHOP_FUZZ_FLAGS})
     target_link_options(${name} PRIVATE ${PONDHOP_FUZZ_FLAGS})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-    pondhop_warnings(${name})
     # scripts/test-fuzz runs every target listed here: its path, then its seed folders.
     add_dependencies(fuzz_targets ${name})
     list(JOIN ARG_SEEDS " " seeds)
     file(APPEND ${PROJECT_BINARY_DIR}/fuzz_targets.txt
         "${CMAKE_CURRENT_BINARY_DIR}/${name} ${seeds}\n")
 endfunction()
-
