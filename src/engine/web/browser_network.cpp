@@ -12,32 +12,22 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/engine.h"
-#include "engine/core/main_thread.h"
+#include "engine/web/net_common.h"
 #include "engine/web/network.h"
-#include "engine/web/url.h"
 
 namespace engine {
 namespace web_detail {
 
 class Core {
   public:
-    explicit Core(MainThreadQueue& mainThread) : mainThread_(mainThread) {}
+    explicit Core(MainThreadQueue& mainThread) : main_(mainThread) {}
 
-    void Shutdown() { alive_->store(false); }
-    bool running() const { return alive_->load(); }
+    void Shutdown() { main_.Shut(); }
+    bool running() const { return main_.open(); }
     bool delivering() const { return delivering_ > 0; }
 
-    void PostMain(std::function<void()> task) {
-        if (!alive_->load()) {
-            return;
-        }
-        mainThread_.Post([alive = alive_, task = std::move(task)] {
-            if (alive->load()) {
-                task();
-            }
-        });
-    }
+    void PostMain(std::function<void()> task) { main_.Post(std::move(task)); }
+    MainThreadPost& main() { return main_; }
 
     // While a Receive completion runs: what the desktop calls the network thread.
     struct Delivery {
@@ -49,8 +39,7 @@ class Core {
     };
 
   private:
-    MainThreadQueue& mainThread_;
-    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
+    MainThreadPost main_;
     int delivering_ = 0;
 };
 
@@ -58,15 +47,6 @@ struct HttpShared {
     emscripten_fetch_t* fetch = nullptr;  // while in flight
     bool ended = false;
 };
-
-struct SocketShared {
-    bool alive = true;
-    std::atomic<WebSocketState> state = WebSocketState::Idle;
-};
-
-void Finish(HttpRequest& request, HttpResult result) {
-    request.Finish(std::move(result));
-}
 
 namespace {
 
@@ -88,23 +68,21 @@ HttpResult ResultOf(const FetchCall& call, const emscripten_fetch_t& fetch) {
     if (fetch.status == 0) {
         auto waited =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - call.started);
-        result.error =
-            waited >= call.options.timeout
-                ? "request: timed out after " + std::to_string(call.options.timeout.count()) + " ms"
-                : std::string("connect: the browser reports a network error");
+        result.error = waited >= call.options.timeout
+                           ? "request: " + TimedOut(call.options.timeout)
+                           : std::string("connect: the browser reports a network error");
         return result;
     }
     auto size = static_cast<std::size_t>(fetch.numBytes);
     if (size > call.options.maxBodyBytes) {
-        result.error = "response: Content-Length " + std::to_string(size) + " is more than the " +
-                       std::to_string(call.options.maxBodyBytes) + " bytes accepted";
+        result.error = "response: " + BodyTooLarge(size, call.options.maxBodyBytes);
         return result;
     }
     if (fetch.data && size > 0) {
         result.body.assign(fetch.data, size);
     }
     if (fetch.status < 200 || fetch.status > 299) {
-        result.error = "HTTP " + std::to_string(fetch.status) + " " + fetch.statusText;
+        result.error = StatusError(fetch.status, fetch.statusText);
     }
     return result;
 }
@@ -220,16 +198,16 @@ class SocketSession {
         s.StopTimer();
         WebSocketState was = s.shared_->state;
         s.shared_->state = WebSocketState::Closed;
-        std::string code = " (code " + std::to_string(e->code) + ")";
         if (s.connectDone_) {
             s.Complete(std::move(s.connectDone_),
-                       "connect: the WebSocket could not be opened" + code);
+                       "connect: the WebSocket could not be opened (code " +
+                           std::to_string(e->code) + ")");
         }
         if (was == WebSocketState::Closing) {
             s.Complete(std::move(s.closeDone_), "");
-            s.EndReceive({0, false, "the WebSocket was closed"});
+            s.EndReceive({0, false, kClosed});
         } else {
-            s.EndReceive({0, true, "the server closed the connection" + code});
+            s.EndReceive({0, true, ClosedByServer(e->code, e->reason)});
         }
         s.peerClosed_ = true;
         s.Drop();
@@ -242,8 +220,7 @@ class SocketSession {
         if (s.connectDone_) {
             s.shared_->state = WebSocketState::Closed;
             s.Complete(std::move(s.connectDone_),
-                       "connect: timed out after " +
-                           std::to_string(s.options_.connectTimeout.count()) + " ms");
+                       "connect: " + TimedOut(s.options_.connectTimeout));
             s.Drop();
         }
     }
@@ -258,10 +235,7 @@ class SocketSession {
             std::vector<std::uint8_t> message = std::move(inbox_.front());
             inbox_.pop_front();
             if (message.size() > receiveBuffer_.size()) {
-                EndReceive({0, false,
-                            "a message of " + std::to_string(message.size()) +
-                                " bytes is larger than the " +
-                                std::to_string(receiveBuffer_.size()) + " bytes expected"});
+                EndReceive({0, false, MessageTooLarge(receiveBuffer_.size())});
                 shared_->state = WebSocketState::Closed;
                 Drop();
                 break;
@@ -270,7 +244,7 @@ class SocketSession {
             EndReceive({message.size(), false, ""});
         }
         if (receiveDone_ && socket_ == 0) {
-            EndReceive({0, peerClosed_, "the WebSocket is not open"});
+            EndReceive({0, peerClosed_, kNotOpen});
         }
         pumping_ = false;
     }
@@ -279,6 +253,7 @@ class SocketSession {
         if (auto done = std::move(receiveDone_)) {
             receiveDone_ = nullptr;
             Core::Delivery delivery(core_);
+            std::lock_guard lock(shared_->callbackMutex);
             if (shared_->alive) {
                 done(result);
             }
@@ -286,14 +261,7 @@ class SocketSession {
     }
 
     void Complete(WebSocket::Callback done, std::string error) {
-        if (!done) {
-            return;
-        }
-        core_.PostMain([shared = shared_, done = std::move(done), error = std::move(error)] {
-            if (shared->alive) {
-                done(WebResult{error});
-            }
-        });
+        PostResult(core_.main(), shared_, std::move(done), std::move(error));
     }
 
     void StopTimer() {
@@ -334,11 +302,6 @@ class SocketSession {
 
 using web_detail::Core;
 
-HttpRequest::HttpRequest(Key, std::string url, Callback done)
-    : url_(std::move(url)), done_(std::move(done)) {}
-
-HttpRequest::~HttpRequest() = default;
-
 void HttpRequest::Cancel() {
     if (cancelled_ || isDone()) {
         return;
@@ -352,40 +315,11 @@ void HttpRequest::Cancel() {
     }
 }
 
-void HttpRequest::Finish(HttpResult result) {
-    if (cancelled_ || isDone()) {
-        return;
-    }
-    result_ = std::move(result);
-    Complete();
-    if (auto done = std::move(done_)) {
-        done(result_);
-    }
-}
-
-const char* ToString(WebSocketState state) {
-    switch (state) {
-        case WebSocketState::Idle:
-            return "Idle";
-        case WebSocketState::Connecting:
-            return "Connecting";
-        case WebSocketState::Open:
-            return "Open";
-        case WebSocketState::Closing:
-            return "Closing";
-        case WebSocketState::Closed:
-            break;
-    }
-    return "Closed";
-}
-
-WebSocket::WebSocket(Key, std::shared_ptr<Core> core, WebSocketOptions options)
-    : core_(std::move(core)),
-      shared_(std::make_shared<web_detail::SocketShared>()),
-      options_(options) {}
-
 WebSocket::~WebSocket() {
-    shared_->alive = false;
+    {
+        std::lock_guard lock(shared_->callbackMutex);
+        shared_->alive = false;
+    }
     session_.reset();
 }
 
@@ -394,26 +328,14 @@ WebSocketState WebSocket::state() const {
 }
 
 void WebSocket::Connect(std::string url, Callback done) {
-    auto fail = [this](Callback callback, std::string error) {
-        if (callback) {
-            core_->PostMain([shared = shared_, callback = std::move(callback), error] {
-                if (shared->alive) {
-                    callback(WebResult{error});
-                }
-            });
-        }
-    };
     if (session_) {
-        fail(std::move(done), "a WebSocket connects only once");
+        web_detail::PostResult(core_->main(), shared_, std::move(done), web_detail::kConnectsOnce);
         return;
     }
-    auto parsed = ParseUrl(url);
-    if (parsed.url && parsed.url->scheme != "ws" && parsed.url->scheme != "wss") {
-        parsed = {std::nullopt, "not a WebSocket address: " + url};
-    }
+    auto parsed = web_detail::ParseWebSocketUrl(url);
     if (!parsed.url) {
         shared_->state = WebSocketState::Closed;
-        fail(std::move(done), parsed.error);
+        web_detail::PostResult(core_->main(), shared_, std::move(done), parsed.error);
         return;
     }
     shared_->state = WebSocketState::Connecting;
@@ -423,13 +345,7 @@ void WebSocket::Connect(std::string url, Callback done) {
 
 void WebSocket::Send(std::span<const std::uint8_t> bytes, Callback done) {
     if (!session_ || state() != WebSocketState::Open) {
-        if (done) {
-            core_->PostMain([shared = shared_, done = std::move(done)] {
-                if (shared->alive) {
-                    done(WebResult{"the WebSocket is not open"});
-                }
-            });
-        }
+        web_detail::PostResult(core_->main(), shared_, std::move(done), web_detail::kNotOpen);
         return;
     }
     session_->Send(bytes, std::move(done));
@@ -439,8 +355,9 @@ void WebSocket::Receive(std::span<std::uint8_t> buffer, ReceiveCallback done) {
     if (!session_) {
         // Nothing will ever arrive; say so between frames, as a receive would.
         core_->PostMain([shared = shared_, done = std::move(done)] {
+            std::lock_guard lock(shared->callbackMutex);
             if (shared->alive && done) {
-                done(ReceiveResult{0, false, "the WebSocket is not open"});
+                done(ReceiveResult{0, false, web_detail::kNotOpen});
             }
         });
         return;
@@ -451,27 +368,10 @@ void WebSocket::Receive(std::span<std::uint8_t> buffer, ReceiveCallback done) {
 void WebSocket::Close(Callback done) {
     if (!session_) {
         shared_->state = WebSocketState::Closed;
-        if (done) {
-            core_->PostMain([shared = shared_, done = std::move(done)] {
-                if (shared->alive) {
-                    done(WebResult{});
-                }
-            });
-        }
+        web_detail::PostResult(core_->main(), shared_, std::move(done), {});
         return;
     }
     session_->Close(std::move(done));
-}
-
-Network& Network::Install(Engine& engine, NetworkOptions options) {
-    if (Network* installed = Find(engine)) {
-        return *installed;
-    }
-    return engine.services().Provide(std::make_unique<Network>(engine.mainThread(), options));
-}
-
-Network* Network::Find(Engine& engine) {
-    return engine.services().Find<Network>();
 }
 
 // The browser checks certificates against its own store; extra ones cannot be added.
@@ -491,10 +391,7 @@ std::shared_ptr<HttpRequest> Network::Get(std::string url, HttpRequest::Callback
     auto request = std::make_shared<HttpRequest>(HttpRequest::Key{}, url, std::move(done));
     auto shared = std::make_shared<web_detail::HttpShared>();
     request->shared_ = shared;
-    auto parsed = ParseUrl(url);
-    if (parsed.url && parsed.url->scheme != "http" && parsed.url->scheme != "https") {
-        parsed = {std::nullopt, "not an HTTP address: " + url};
-    }
+    auto parsed = web_detail::ParseHttpUrl(url);
     if (!parsed.url) {
         core_->PostMain([request, error = parsed.error] { request->Finish({0, {}, error}); });
         return request;
@@ -517,10 +414,6 @@ std::shared_ptr<HttpRequest> Network::Get(std::string url, HttpRequest::Callback
         shared->fetch = fetch;
     }
     return request;
-}
-
-std::unique_ptr<WebSocket> Network::CreateWebSocket(WebSocketOptions options) {
-    return std::make_unique<WebSocket>(WebSocket::Key{}, core_, options);
 }
 
 }  // namespace engine

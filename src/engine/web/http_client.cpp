@@ -81,18 +81,16 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         // would only end at the timeout.
         co_await http::async_read_header(stream, buffer, parser, use_awaitable);
         if (auto length = parser.content_length(); length && *length > options_.maxBodyBytes) {
-            throw std::length_error("Content-Length " + std::to_string(*length) +
-                                    " is more than the " + std::to_string(options_.maxBodyBytes) +
-                                    " bytes accepted");
+            throw std::length_error(BodyTooLarge(*length, options_.maxBodyBytes));
         }
         co_await http::async_read(stream, buffer, parser, use_awaitable);
         auto& res = parser.get();
         result.status = static_cast<int>(res.result_int());
         result.body = std::move(res.body());
         if (result.status < 200 || result.status > 299) {
-            result.error = "HTTP " + std::to_string(result.status) + " " +
-                           std::string(res.reason().empty() ? http::obsolete_reason(res.result())
-                                                            : res.reason());
+            auto reason = res.reason().empty() ? http::obsolete_reason(res.result()) : res.reason();
+            result.error =
+                StatusError(result.status, std::string_view(reason.data(), reason.size()));
         }
     }
 
@@ -129,7 +127,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
     std::string Failure(const beast::error_code& ec) {
         if (timedOut_) {
-            return stage_ + ": timed out after " + std::to_string(options_.timeout.count()) + " ms";
+            return stage_ + ": " + TimedOut(options_.timeout);
         }
         return stage_ + ": " + Describe(ec, tls_ ? tls_->native_handle() : nullptr);
     }

@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/web/net_common.h"
 #include "engine/web/network.h"
 #include "engine/web/url.h"
 
@@ -39,11 +40,12 @@ class Core {
 
     // Stops the thread and joins it; handlers not yet run never run. Idempotent.
     void Shutdown();
-    bool running() const { return alive_->load(); }
+    bool running() const { return main_.open(); }
     bool onThread() const { return std::this_thread::get_id() == threadId_; }
 
     // Runs `task` on the main thread, unless the network has shut down before it is its turn.
-    void PostMain(std::function<void()> task);
+    void PostMain(std::function<void()> task) { main_.Post(std::move(task)); }
+    MainThreadPost& main() { return main_; }
     template <class F>
     void Post(F&& f) {
         asio::post(io_, std::forward<F>(f));
@@ -53,8 +55,7 @@ class Core {
     ssl::context& tls() { return tls_; }
 
   private:
-    MainThreadQueue& mainThread_;
-    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
+    MainThreadPost main_;
     std::mutex shutdownMutex_;
     ssl::context tls_;
     asio::io_context io_{1};
@@ -76,8 +77,6 @@ struct HttpShared {
     std::function<void()> abort;  // network thread only
 };
 
-struct SocketShared;
-
 // A WebSocket connection on the network thread; every method runs there.
 class SocketSession {
   public:
@@ -88,14 +87,6 @@ class SocketSession {
     virtual void Receive(std::span<std::uint8_t> buffer, WebSocket::ReceiveCallback done) = 0;
     virtual void Close(WebSocket::Callback done) = 0;
     virtual void Abort() = 0;
-};
-
-// What the WebSocket object and its session share across the threads.
-struct SocketShared {
-    // Held while a callback runs and while the owner dies, so none runs after that.
-    std::recursive_mutex callbackMutex;
-    bool alive = true;  // under callbackMutex
-    std::atomic<WebSocketState> state = WebSocketState::Idle;
 };
 
 std::shared_ptr<SocketSession> MakeSocketSession(Core& core, bool tls,

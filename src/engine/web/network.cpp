@@ -2,16 +2,14 @@
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/main_thread.h"
 #include "engine/web/net_core.h"
 
 namespace engine {
 namespace web_detail {
 
 Core::Core(MainThreadQueue& mainThread, const NetworkOptions& options)
-    : mainThread_(mainThread), tls_(ssl::context::tls_client), work_(io_.get_executor()) {
+    : main_(mainThread), tls_(ssl::context::tls_client), work_(io_.get_executor()) {
     tls_.set_default_verify_paths();
     tls_.set_verify_mode(ssl::verify_peer);
     if (!options.extraCaPem.empty()) {
@@ -41,24 +39,13 @@ Core::~Core() {
 
 void Core::Shutdown() {
     std::lock_guard lock(shutdownMutex_);
-    alive_->store(false);
+    main_.Shut();
     if (!thread_.joinable()) {
         return;
     }
     work_.reset();
     io_.stop();
     thread_.join();
-}
-
-void Core::PostMain(std::function<void()> task) {
-    if (!alive_->load()) {
-        return;
-    }
-    mainThread_.Post([alive = alive_, task = std::move(task)] {
-        if (alive->load()) {
-            task();
-        }
-    });
 }
 
 void PrepareTls(SSL* ssl, const Url& url) {
@@ -83,20 +70,11 @@ std::string Describe(const beast::error_code& ec, SSL* ssl) {
     return text;
 }
 
-void Finish(HttpRequest& request, HttpResult result) {
-    request.Finish(std::move(result));
-}
-
 }  // namespace web_detail
 
 using web_detail::Core;
 
 // HttpRequest
-
-HttpRequest::HttpRequest(Key, std::string url, Callback done)
-    : url_(std::move(url)), done_(std::move(done)) {}
-
-HttpRequest::~HttpRequest() = default;
 
 void HttpRequest::Cancel() {
     if (cancelled_ || isDone()) {
@@ -117,39 +95,7 @@ void HttpRequest::Cancel() {
     }
 }
 
-void HttpRequest::Finish(HttpResult result) {
-    if (cancelled_ || isDone()) {
-        return;
-    }
-    result_ = std::move(result);
-    Complete();
-    if (auto done = std::move(done_)) {
-        done(result_);
-    }
-}
-
 // WebSocket
-
-const char* ToString(WebSocketState state) {
-    switch (state) {
-        case WebSocketState::Idle:
-            return "Idle";
-        case WebSocketState::Connecting:
-            return "Connecting";
-        case WebSocketState::Open:
-            return "Open";
-        case WebSocketState::Closing:
-            return "Closing";
-        case WebSocketState::Closed:
-            break;
-    }
-    return "Closed";
-}
-
-WebSocket::WebSocket(Key, std::shared_ptr<Core> core, WebSocketOptions options)
-    : core_(std::move(core)),
-      shared_(std::make_shared<web_detail::SocketShared>()),
-      options_(options) {}
 
 WebSocket::~WebSocket() {
     {
@@ -168,36 +114,15 @@ WebSocketState WebSocket::state() const {
     return shared_->state.load();
 }
 
-namespace {
-
-// An error for a callback on the main thread, from the calling thread.
-void FailOnMain(Core& core, const std::shared_ptr<web_detail::SocketShared>& shared,
-                WebSocket::Callback done, std::string error) {
-    if (!done) {
-        return;
-    }
-    core.PostMain([shared, done = std::move(done), error = std::move(error)] {
-        std::lock_guard lock(shared->callbackMutex);
-        if (shared->alive) {
-            done(WebResult{error});
-        }
-    });
-}
-
-}  // namespace
-
 void WebSocket::Connect(std::string url, Callback done) {
     if (session_) {
-        FailOnMain(*core_, shared_, std::move(done), "a WebSocket connects only once");
+        web_detail::PostResult(core_->main(), shared_, std::move(done), web_detail::kConnectsOnce);
         return;
     }
-    auto parsed = ParseUrl(url);
-    if (parsed.url && parsed.url->scheme != "ws" && parsed.url->scheme != "wss") {
-        parsed = {std::nullopt, "not a WebSocket address: " + url};
-    }
+    auto parsed = web_detail::ParseWebSocketUrl(url);
     if (!parsed.url) {
         shared_->state = WebSocketState::Closed;
-        FailOnMain(*core_, shared_, std::move(done), parsed.error);
+        web_detail::PostResult(core_->main(), shared_, std::move(done), parsed.error);
         return;
     }
     shared_->state = WebSocketState::Connecting;
@@ -210,7 +135,7 @@ void WebSocket::Connect(std::string url, Callback done) {
 
 void WebSocket::Send(std::span<const std::uint8_t> bytes, Callback done) {
     if (!session_ || state() != WebSocketState::Open) {
-        FailOnMain(*core_, shared_, std::move(done), "the WebSocket is not open");
+        web_detail::PostResult(core_->main(), shared_, std::move(done), web_detail::kNotOpen);
         return;
     }
     auto copy = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
@@ -225,7 +150,7 @@ void WebSocket::Receive(std::span<std::uint8_t> buffer, ReceiveCallback done) {
         core_->Post([shared = shared_, done = std::move(done)] {
             std::lock_guard lock(shared->callbackMutex);
             if (shared->alive && done) {
-                done(ReceiveResult{0, false, "the WebSocket is not open"});
+                done(ReceiveResult{0, false, web_detail::kNotOpen});
             }
         });
         return;
@@ -238,14 +163,7 @@ void WebSocket::Receive(std::span<std::uint8_t> buffer, ReceiveCallback done) {
 void WebSocket::Close(Callback done) {
     if (!session_) {
         shared_->state = WebSocketState::Closed;
-        if (done) {
-            core_->PostMain([shared = shared_, done = std::move(done)] {
-                std::lock_guard lock(shared->callbackMutex);
-                if (shared->alive) {
-                    done(WebResult{});
-                }
-            });
-        }
+        web_detail::PostResult(core_->main(), shared_, std::move(done), {});
         return;
     }
     core_->Post([session = session_, done = std::move(done)]() mutable {
@@ -254,17 +172,6 @@ void WebSocket::Close(Callback done) {
 }
 
 // Network
-
-Network& Network::Install(Engine& engine, NetworkOptions options) {
-    if (Network* installed = Find(engine)) {
-        return *installed;
-    }
-    return engine.services().Provide(std::make_unique<Network>(engine.mainThread(), options));
-}
-
-Network* Network::Find(Engine& engine) {
-    return engine.services().Find<Network>();
-}
 
 Network::Network(MainThreadQueue& mainThread, NetworkOptions options)
     : core_(std::make_shared<Core>(mainThread, options)) {}
@@ -283,10 +190,7 @@ std::shared_ptr<HttpRequest> Network::Get(std::string url, HttpRequest::Callback
     auto shared = std::make_shared<web_detail::HttpShared>();
     shared->core = core_;
     request->shared_ = shared;
-    auto parsed = ParseUrl(url);
-    if (parsed.url && parsed.url->scheme != "http" && parsed.url->scheme != "https") {
-        parsed = {std::nullopt, "not an HTTP address: " + url};
-    }
+    auto parsed = web_detail::ParseHttpUrl(url);
     if (!parsed.url) {
         core_->PostMain([request, error = parsed.error] { request->Finish({0, {}, error}); });
         return request;
@@ -296,10 +200,6 @@ std::shared_ptr<HttpRequest> Network::Get(std::string url, HttpRequest::Callback
             web_detail::StartHttp(*core, std::move(target), options, request, shared);
         });
     return request;
-}
-
-std::unique_ptr<WebSocket> Network::CreateWebSocket(WebSocketOptions options) {
-    return std::make_unique<WebSocket>(WebSocket::Key{}, core_, options);
 }
 
 }  // namespace engine

@@ -43,7 +43,7 @@ class WsSession : public SocketSession, public std::enable_shared_from_this<WsSe
     void Send(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
               WebSocket::Callback done) override {
         if (!connected_) {
-            OnMain(std::move(done), "the WebSocket is not open");
+            OnMain(std::move(done), kNotOpen);
             return;
         }
         writes_.push_back({std::move(bytes), std::move(done)});
@@ -59,7 +59,7 @@ class WsSession : public SocketSession, public std::enable_shared_from_this<WsSe
             return;
         }
         if (!connected_) {
-            Deliver(done, buffer, nullptr, ReceiveResult{0, false, "the WebSocket is not open"});
+            Deliver(done, buffer, nullptr, ReceiveResult{0, false, kNotOpen});
             return;
         }
         reading_ = true;
@@ -134,15 +134,9 @@ class WsSession : public SocketSession, public std::enable_shared_from_this<WsSe
     }
 
     void OnMain(WebSocket::Callback done, std::string error) {
-        if (!done || aborted_) {
-            return;
+        if (!aborted_) {
+            PostResult(core_.main(), shared_, std::move(done), std::move(error));
         }
-        core_.PostMain([shared = shared_, done = std::move(done), error = std::move(error)] {
-            std::lock_guard lock(shared->callbackMutex);
-            if (shared->alive) {
-                done(WebResult{error});
-            }
-        });
     }
 
     // Runs a receive callback here on the network thread, unless its owner is gone.
@@ -161,8 +155,7 @@ class WsSession : public SocketSession, public std::enable_shared_from_this<WsSe
 
     std::string Failure(const beast::error_code& ec) {
         if (timedOut_) {
-            return stage_ + ": timed out after " + std::to_string(options_.connectTimeout.count()) +
-                   " ms";
+            return stage_ + ": " + TimedOut(options_.connectTimeout);
         }
         return stage_ + ": " + Describe(ec, nativeTls());
     }
@@ -247,16 +240,12 @@ class WsSession : public SocketSession, public std::enable_shared_from_this<WsSe
             if (e.code() == websocket::error::closed) {
                 auto reason = s->ws().reason();
                 result.closedByPeer = true;
-                result.error = "closed by the server (code " + std::to_string(reason.code) +
-                               (reason.reason.empty() ? ""
-                                                      : ", " + std::string(reason.reason.data(),
-                                                                           reason.reason.size())) +
-                               ")";
+                result.error = ClosedByServer(
+                    reason.code, std::string_view(reason.reason.data(), reason.reason.size()));
             } else if (e.code() == websocket::error::message_too_big) {
-                result.error =
-                    "a message larger than the " + std::to_string(buffer.size()) + "-byte buffer";
+                result.error = MessageTooLarge(buffer.size());
             } else if (s->closing_ || !s->connected_) {
-                result.error = "the WebSocket was closed";
+                result.error = kClosed;
             } else {
                 s->stage_ = "receive";
                 result.error = s->Failure(e.code());
