@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/render/font_lookup.h"
+#include "engine/render/sdl_render_system.h"
 #include "engine/render/texture.h"
+#include "engine/render/ttf_text.h"
 #include "render_fixture.h"
 #include "support/env_scope.h"
 
@@ -124,6 +126,27 @@ TEST_F(Text, WrappingMakesMoreLinesAndTheCacheStaysBounded) {
     EXPECT_EQ(text().renderCount() - before, 1) << "the oldest entries made way";
     text().Render("599", 12, 0, TextHAlign::Left);
     EXPECT_EQ(text().renderCount() - before, 1) << "recent entries stay";
+}
+
+TEST_F(Text, OneFaceServesEverySizeAsIfOpenedAtIt) {
+    // Best fit tries size after size; each open face of the CJK font costs megabytes.
+    auto& ttf = dynamic_cast<engine::TtfText&>(text());
+    const std::string sample = "このレベルをスキップ Skip";
+    const int sizes[] = {40, 12, 33, 12, 64, 18};
+    std::vector<engine::Vec2> switched;
+    for (int size : sizes) {
+        switched.push_back(text().Measure(sample, size, 0));
+    }
+    for (int size = 10; size < 70; ++size) {
+        text().Measure("frogs " + std::to_string(size), size, 0);
+    }
+    EXPECT_EQ(ttf.openFaces(), 1);
+    // A renderer that opens the face at the size measures the same as one switched to it.
+    const auto& context = dynamic_cast<engine::SdlRenderSystem&>(render()).context();
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        engine::TtfText fresh(context, {});
+        EXPECT_EQ(fresh.Measure(sample, sizes[i], 0), switched[i]) << sizes[i];
+    }
 }
 
 TEST_F(Text, MeasureIsTheSizeRenderGives) {
