@@ -8,16 +8,6 @@
 
 namespace engine {
 
-namespace {
-
-// The texture with the tinted and mirrored copies the painter has made of it since.
-std::size_t BytesOf(const Texture& texture) {
-    return static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) *
-           4 * (1 + texture.impl().variants.size());
-}
-
-}  // namespace
-
 int RasterCache::Rung(float base, int wanted) {
     if (base <= 0) {
         return wanted;
@@ -93,7 +83,7 @@ std::shared_ptr<Texture> RasterCache::Make(Entry& entry, const Sprite::Source& s
     }
     bool bitmap = width == 0;
     entry.rasters.push_back({bitmap ? texture->width() : width, bitmap ? texture->height() : height,
-                             texture, frame_, exact, BytesOf(*texture)});
+                             texture, frame_, exact, HeldBytes(*texture)});
     bytes_ += entry.rasters.back().bytes;
     return texture;
 }
@@ -228,7 +218,7 @@ void RasterCache::TakeDue() {
             auto texture = MakeTexture(context_, *made.surface, &made.error);
             if (texture) {
                 entry.rasters.push_back(
-                    {p.width, p.height, texture, frame_, true, BytesOf(*texture)});
+                    {p.width, p.height, texture, frame_, true, HeldBytes(*texture)});
                 bytes_ += entry.rasters.back().bytes;
                 DropRungs(entry);
             }
@@ -259,7 +249,7 @@ void RasterCache::EndFrame(bool sceneChanged) {
 void RasterCache::Recount() {
     for (auto& item : entries_) {
         for (Raster& r : item.second.rasters) {
-            std::size_t now = BytesOf(*r.texture);
+            std::size_t now = HeldBytes(*r.texture);
             bytes_ = bytes_ - r.bytes + now;
             r.bytes = now;
         }

@@ -139,7 +139,11 @@ std::shared_ptr<Texture> TtfText::Render(std::string_view utf8, int pixelSize, i
                           "\" cannot be drawn: " + error);
     }
     // A failure is kept too, so that it is not tried again every frame.
-    return textures_.Insert(key, std::move(texture));
+    std::shared_ptr<Texture> kept = textures_.Insert(key, std::move(texture));
+    textures_.Trim(kCachedTextBytes, [](const std::shared_ptr<Texture>& t) {
+        return t ? HeldBytes(*t) : std::size_t{0};
+    });
+    return kept;
 }
 
 TextLayout TtfText::Layout(std::string_view utf8, int pixelSize, int wrapWidth) {

@@ -21,6 +21,9 @@ namespace engine {
 class TtfText : public TextRenderer {
   public:
     static constexpr std::size_t kCachedTexts = 256;
+    // Bytes of rendered texts kept, with the tinted copies the painter makes of them: a text
+    // that changes often (a log, a counter) would otherwise keep hundreds of large textures.
+    static constexpr std::size_t kCachedTextBytes = std::size_t{6} << 20;
 
     TtfText(std::weak_ptr<RenderContext> context, std::filesystem::path fallback);
     ~TtfText() override;
@@ -32,6 +35,8 @@ class TtfText : public TextRenderer {
     TextLayout Layout(std::string_view utf8, int pixelSize, int wrapWidth) override;
     bool Covers(std::string_view utf8) override;
     int renderCount() const override { return renderCount_; }
+    // Rendered texts kept for asking again.
+    std::size_t cachedTexts() const { return textures_.size(); }
     // Faces of the font held open.
     int openFaces() const { return font_ ? 1 : 0; }
 
