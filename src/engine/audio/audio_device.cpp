@@ -26,6 +26,18 @@ int BytesPerSample(Uint16 format) {
     return static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
 }
 
+// The mixer converts a file into a buffer sized for the conversion's widest step (a 22 kHz
+// mono file takes several times its decoded length) and keeps all of it with the clip.
+void TrimToLength(Mix_Chunk& chunk) {
+    if (chunk.allocated == 0 || chunk.abuf == nullptr || chunk.alen == 0) {
+        return;
+    }
+    // The mixer frees what it allocated with SDL_free, so SDL's allocator must shrink it.
+    if (void* trimmed = SDL_realloc(chunk.abuf, chunk.alen)) {
+        chunk.abuf = static_cast<Uint8*>(trimmed);
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<AudioDevice> AudioDevice::Open(bool headless) {
@@ -108,6 +120,7 @@ std::shared_ptr<AudioClip> AudioDevice::Decode(const std::filesystem::path& file
         Uint16 format = 0;
         int channels = 0;
         Mix_QuerySpec(&frequency, &format, &channels);
+        TrimToLength(*chunk);
         impl->device = shared_from_this();
         impl->chunk = chunk;
         impl->frequency = frequency;

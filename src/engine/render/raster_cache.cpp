@@ -8,15 +8,6 @@
 
 namespace engine {
 
-namespace {
-
-std::size_t BytesOf(const Texture& texture) {
-    return static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) *
-           4;
-}
-
-}  // namespace
-
 int RasterCache::Rung(float base, int wanted) {
     if (base <= 0) {
         return wanted;
@@ -92,8 +83,8 @@ std::shared_ptr<Texture> RasterCache::Make(Entry& entry, const Sprite::Source& s
     }
     bool bitmap = width == 0;
     entry.rasters.push_back({bitmap ? texture->width() : width, bitmap ? texture->height() : height,
-                             texture, frame_, exact});
-    bytes_ += BytesOf(*texture);
+                             texture, frame_, exact, HeldBytes(*texture)});
+    bytes_ += entry.rasters.back().bytes;
     return texture;
 }
 
@@ -108,7 +99,7 @@ std::shared_ptr<Texture> RasterCache::Get(const Sprite& sprite,
     if (entry.source.lock() != source) {
         // A new source, or one made where a freed one was.
         for (const Raster& r : entry.rasters) {
-            bytes_ -= BytesOf(*r.texture);
+            bytes_ -= r.bytes;
         }
         for (const Pending& p : entry.pending) {
             workerPixels_ -= static_cast<long>(p.width) * p.height;
@@ -181,7 +172,7 @@ void RasterCache::DropRungs(Entry& entry) {
     std::erase_if(entry.rasters, [&](const Raster& r) {
         bool drop = !r.exact && r.drawn < frame_;
         if (drop) {
-            bytes_ -= BytesOf(*r.texture);
+            bytes_ -= r.bytes;
         }
         return drop;
     });
@@ -226,8 +217,9 @@ void RasterCache::TakeDue() {
             }
             auto texture = MakeTexture(context_, *made.surface, &made.error);
             if (texture) {
-                entry.rasters.push_back({p.width, p.height, texture, frame_, true});
-                bytes_ += BytesOf(*texture);
+                entry.rasters.push_back(
+                    {p.width, p.height, texture, frame_, true, HeldBytes(*texture)});
+                bytes_ += entry.rasters.back().bytes;
                 DropRungs(entry);
             }
             return true;
@@ -242,6 +234,7 @@ void RasterCache::BeginFrame() {
 }
 
 void RasterCache::EndFrame(bool sceneChanged) {
+    Recount();
     if (sceneChanged) {
         FreeUndrawn();
     }
@@ -253,12 +246,22 @@ void RasterCache::EndFrame(bool sceneChanged) {
     });
 }
 
+void RasterCache::Recount() {
+    for (auto& item : entries_) {
+        for (Raster& r : item.second.rasters) {
+            std::size_t now = HeldBytes(*r.texture);
+            bytes_ = bytes_ - r.bytes + now;
+            r.bytes = now;
+        }
+    }
+}
+
 void RasterCache::FreeUndrawn() {
     for (auto& [key, entry] : entries_) {
         std::erase_if(entry.rasters, [&](const Raster& r) {
             bool drop = r.drawn < frame_;
             if (drop) {
-                bytes_ -= BytesOf(*r.texture);
+                bytes_ -= r.bytes;
             }
             return drop;
         });
@@ -271,12 +274,13 @@ void RasterCache::Evict() {
         std::int64_t drawn;
         Entry* entry;
         const Texture* texture;
+        std::size_t bytes;
     };
     std::vector<Candidate> candidates;
     for (auto& [key, entry] : entries_) {
         for (const Raster& r : entry.rasters) {
             if (r.drawn < frame_) {
-                candidates.push_back({r.drawn, &entry, r.texture.get()});
+                candidates.push_back({r.drawn, &entry, r.texture.get(), r.bytes});
             }
         }
     }
@@ -286,7 +290,7 @@ void RasterCache::Evict() {
         if (bytes_ <= budget_) {
             break;
         }
-        bytes_ -= BytesOf(*c.texture);
+        bytes_ -= c.bytes;
         std::erase_if(c.entry->rasters,
                       [&](const Raster& r) { return r.texture.get() == c.texture; });
     }

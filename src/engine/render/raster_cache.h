@@ -32,7 +32,8 @@ class Texture;
 // with the old scene.
 class RasterCache {
   public:
-    // Bytes of rasters kept at most, besides those drawn in the current frame.
+    // Bytes of rasters kept at most, with the tinted and mirrored copies the painter makes of
+    // them, besides those drawn in the current frame.
     static constexpr std::size_t kDefaultBudget = std::size_t{48} << 20;
     // Pixels of new rasters a frame may make for sizes in motion.
     static constexpr long kMotionPixelsPerFrame = 400'000;
@@ -81,6 +82,7 @@ class RasterCache {
         std::shared_ptr<Texture> texture;
         std::int64_t drawn;  // the last frame it was drawn in
         bool exact;          // made for a size asked for, not a rung
+        std::size_t bytes;   // counted in the budget, the painter's copies of it included
     };
     struct Asked {
         int width;
@@ -119,6 +121,8 @@ class RasterCache {
     // The rungs that led to a settled size are of no more use.
     void DropRungs(Entry& entry);
     void Evict();
+    // Counts again what each raster holds: the painter may have made copies of it.
+    void Recount();
 
     std::shared_ptr<RenderContext> context_;
     std::size_t budget_;

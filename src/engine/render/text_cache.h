@@ -54,6 +54,24 @@ class TextCache {
     }
 
     std::size_t size() const { return entries_.size(); }
+
+    // Keeps the most recent entries whose weights together stay within `limit` (the most recent
+    // one always) and drops the older ones.
+    template <class Weigh>
+    void Trim(std::size_t limit, Weigh weigh) {
+        std::size_t total = 0;
+        auto it = entries_.begin();
+        for (; it != entries_.end(); ++it) {
+            total += weigh(it->value);
+            if (total > limit && it != entries_.begin()) {
+                break;
+            }
+        }
+        while (it != entries_.end()) {
+            index_.erase(it->key);
+            it = entries_.erase(it);
+        }
+    }
     void Clear() {
         index_.clear();
         entries_.clear();

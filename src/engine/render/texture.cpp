@@ -63,6 +63,11 @@ int Texture::height() const {
     return impl_->height;
 }
 
+std::size_t HeldBytes(const Texture& texture) {
+    return static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) *
+           4 * (1 + texture.impl().variants.size());
+}
+
 std::shared_ptr<Texture> MakeTexture(const std::shared_ptr<RenderContext>& context,
                                      SDL_Surface& surface, std::string* error) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(context->renderer, &surface);

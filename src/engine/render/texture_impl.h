@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +44,9 @@ struct Texture::Impl {
     std::vector<Variant> variants;  // the most recently made last
     int variantsMade = 0;
 };
+
+// Bytes of pixels the texture holds, with its tinted and mirrored copies.
+std::size_t HeldBytes(const Texture& texture);
 
 // A blendable texture made from `surface` (which stays the caller's); null with SDL's reason
 // in `error` when the renderer refuses it.

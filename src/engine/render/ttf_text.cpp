@@ -43,7 +43,7 @@ TtfText::TtfText(std::weak_ptr<RenderContext> context, std::filesystem::path fal
 
 TtfText::~TtfText() {
     textures_.Clear();
-    fonts_.clear();
+    font_.reset();
     if (ttf_) {
         TTF_Quit();
     }
@@ -69,27 +69,33 @@ const std::optional<FontFace>& TtfText::face() {
 }
 
 TTF_Font* TtfText::FontFor(int pixelSize) {
-    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) {
-        it->second.lastUse = ++fontUses_;
-        return it->second.font.get();
+    if (!opened_) {
+        opened_ = true;
+        const auto& chosen = face();
+        if (!chosen) {
+            return nullptr;
+        }
+        font_.reset(TTF_OpenFontIndex(chosen->file.c_str(), pixelSize, chosen->index));
+        if (!font_) {
+            Debug::LogError("the font " + chosen->file.string() + " cannot be opened (" +
+                            TTF_GetError() + "); text is not drawn");
+            return nullptr;
+        }
+        fontSize_ = pixelSize;
     }
-    const auto& chosen = face();
-    if (!chosen) {
+    if (!font_) {
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFontIndex(chosen->file.c_str(), pixelSize, chosen->index);
-    if (!font && !failedOnce_) {
-        failedOnce_ = true;
-        Debug::LogError("the font " + chosen->file.string() + " cannot be opened (" +
-                        TTF_GetError() + "); text is not drawn");
+    if (pixelSize != fontSize_) {
+        if (TTF_SetFontSize(font_.get(), pixelSize) != 0) {
+            Debug::LogWarning("the font cannot be set to size " + std::to_string(pixelSize) + " (" +
+                              TTF_GetError() + ")");
+            fontSize_ = 0;  // unknown now: set again next time
+            return nullptr;
+        }
+        fontSize_ = pixelSize;
     }
-    if (fonts_.size() >= kOpenFonts) {
-        fonts_.erase(std::min_element(
-            fonts_.begin(), fonts_.end(),
-            [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; }));
-    }
-    fonts_.emplace(pixelSize, OpenFont{std::unique_ptr<TTF_Font, FontCloser>(font), ++fontUses_});
-    return font;
+    return font_.get();
 }
 
 std::shared_ptr<Texture> TtfText::Render(std::string_view utf8, int pixelSize, int wrapWidth,
@@ -133,7 +139,11 @@ std::shared_ptr<Texture> TtfText::Render(std::string_view utf8, int pixelSize, i
                           "\" cannot be drawn: " + error);
     }
     // A failure is kept too, so that it is not tried again every frame.
-    return textures_.Insert(key, std::move(texture));
+    std::shared_ptr<Texture> kept = textures_.Insert(key, std::move(texture));
+    textures_.Trim(kCachedTextBytes, [](const std::shared_ptr<Texture>& t) {
+        return t ? HeldBytes(*t) : std::size_t{0};
+    });
+    return kept;
 }
 
 TextLayout TtfText::Layout(std::string_view utf8, int pixelSize, int wrapWidth) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,11 +16,14 @@ struct _TTF_Font;
 namespace engine {
 
 // Text set with SDL_ttf in Noto Sans CJK, or in the font at `fallback` when fontconfig has no
-// Noto Sans CJK. Fonts are opened per pixel size; lines are broken by BreakLines, not by
+// Noto Sans CJK. One face serves every pixel size; lines are broken by BreakLines, not by
 // SDL_ttf; rendered texts and layouts are kept in bounded caches, most recently used first.
 class TtfText : public TextRenderer {
   public:
     static constexpr std::size_t kCachedTexts = 256;
+    // Bytes of rendered texts kept, with the tinted copies the painter makes of them: a text
+    // that changes often (a log, a counter) would otherwise keep hundreds of large textures.
+    static constexpr std::size_t kCachedTextBytes = std::size_t{6} << 20;
 
     TtfText(std::weak_ptr<RenderContext> context, std::filesystem::path fallback);
     ~TtfText() override;
@@ -33,6 +35,10 @@ class TtfText : public TextRenderer {
     TextLayout Layout(std::string_view utf8, int pixelSize, int wrapWidth) override;
     bool Covers(std::string_view utf8) override;
     int renderCount() const override { return renderCount_; }
+    // Rendered texts kept for asking again.
+    std::size_t cachedTexts() const { return textures_.size(); }
+    // Faces of the font held open.
+    int openFaces() const { return font_ ? 1 : 0; }
 
     // The face in use, once text has been asked for; nothing when there is none.
     const std::optional<FontFace>& face();
@@ -48,16 +54,11 @@ class TtfText : public TextRenderer {
     bool ttf_ = false;  // SDL_ttf is up
     bool looked_ = false;
     std::optional<FontFace> face_;
-    struct OpenFont {
-        std::unique_ptr<_TTF_Font, FontCloser> font;  // null: failed to open
-        std::uint64_t lastUse = 0;
-    };
-    // A face of the CJK font costs about a megabyte, and best fit tries many sizes: only the
-    // sizes used last stay open.
-    static constexpr std::size_t kOpenFonts = 6;
-    std::map<int, OpenFont> fonts_;
-    std::uint64_t fontUses_ = 0;
-    bool failedOnce_ = false;  // said once that the font does not open
+    // A face of the CJK font costs about two megabytes and best fit tries many sizes: one face
+    // is kept open and set to each size as it is asked for.
+    std::unique_ptr<_TTF_Font, FontCloser> font_;
+    bool opened_ = false;  // opening was tried
+    int fontSize_ = 0;     // the size the face is set to
     TextCache<std::shared_ptr<Texture>> textures_{kCachedTexts};
     TextCache<TextLayout> layouts_{kCachedTexts};
     std::string scratch_;  // the text with its terminating zero, reused

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "audio_fixture.h"
 
 namespace audio_test {
@@ -35,6 +39,33 @@ TEST_F(AudioClipTest, LengthComesFromTheDecodedSamples) {
         EXPECT_DOUBLE_EQ(clip->length(), static_cast<double>(clip->samples()) / 44100) << c.name;
     }
 }
+
+#ifdef __GLIBC__
+TEST_F(AudioClipTest, AClipHoldsNoMoreMemoryThanItsSamples) {
+    // Files at half the output rate, in mono, need the widest conversion.
+    struct Case {
+        const char* name;
+        int rate;
+        int channels;
+    };
+    const Case cases[] = {{"Music22", 22050, 1}, {"Sound44", 44100, 1}, {"Stereo22", 22050, 2}};
+    audio();
+    auto inUse = [] {
+        struct mallinfo2 info = mallinfo2();
+        return static_cast<double>(info.uordblks + info.hblkhd);
+    };
+    for (const Case& c : cases) {
+        Asset(std::string("Resources/Music/") + c.name + ".wav",
+              WavBytes(Tone(4, c.rate, c.channels)));
+        double before = inUse();
+        auto clip = engine().resources().Get<AudioClip>(std::string("Music/") + c.name);
+        ASSERT_NE(clip, nullptr) << c.name;
+        double held = inUse() - before;
+        double samples = static_cast<double>(clip->samples()) * clip->channels() * 2;
+        EXPECT_LT(held, samples * 1.1) << c.name << ": " << held << " bytes for " << samples;
+    }
+}
+#endif
 
 TEST_F(AudioClipTest, OggClipLoads) {
     auto ogg = OggBytes(Tone(0.5));

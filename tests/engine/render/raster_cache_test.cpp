@@ -99,6 +99,29 @@ TEST_F(Rasters, ASceneChangeFreesWhatTheNewSceneDoesNotDraw) {
     EXPECT_EQ(old->rasterCount(), 2) << "the old scene's raster was freed";
 }
 
+TEST_F(Rasters, TintedAndMirroredCopiesCountInTheBudget) {
+    Asset("Resources/Sprites/Leaf.svg", Svg(100, 100, "#ffffff"));
+    AddCamera(kBlack);
+    auto& plain = AddSprite("Sprites/Leaf", {-2, 0, 0}, "Plain");
+    auto& tinted = AddSprite("Sprites/Leaf", {0, 0, 0}, "Tinted");
+    tinted.color = {1, 0.5F, 0.5F, 1};
+    auto& mirrored = AddSprite("Sprites/Leaf", {2, 0, 0}, "Mirrored");
+    mirrored.flipX = true;
+    Step(2);
+    ASSERT_EQ(cache().count(), 1U) << "one raster of the leaf at 72 pixels";
+    // The software renderer bakes the tint and the mirroring into copies of the raster.
+    constexpr std::size_t kRaster = 72U * 72U * 4U;
+    EXPECT_EQ(cache().bytes(), 3 * kRaster);
+    EXPECT_TRUE(SameColor(At({0, 0, 0}), {1, 0.5F, 0.5F, 1}));
+    cache().SetBudget(kRaster);
+    plain.gameObject().SetActive(false);
+    tinted.gameObject().SetActive(false);
+    mirrored.gameObject().SetActive(false);
+    Step();
+    EXPECT_EQ(cache().count(), 0U) << "the budget holds the copies too";
+    EXPECT_EQ(cache().bytes(), 0U);
+}
+
 TEST_F(Rasters, ALargeSpriteScalesItsRasterWhileMovingAndSettlesFromTheWorker) {
     Asset("Resources/Sprites/Big.svg", Svg(500, 500, "#3060ff"));
     auto sprite = LoadSprite("Sprites/Big");

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render/font_lookup.h"
+#include "engine/render/sdl_render_system.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_impl.h"
+#include "engine/render/ttf_text.h"
 #include "render_fixture.h"
 #include "support/env_scope.h"
 
@@ -124,6 +129,57 @@ TEST_F(Text, WrappingMakesMoreLinesAndTheCacheStaysBounded) {
     EXPECT_EQ(text().renderCount() - before, 1) << "the oldest entries made way";
     text().Render("599", 12, 0, TextHAlign::Left);
     EXPECT_EQ(text().renderCount() - before, 1) << "recent entries stay";
+}
+
+TEST_F(Text, LargeTextsThatChangeKeepNoMoreThanTheCacheBudget) {
+    // A log or a counter sets a new text every time; each large texture costs a megabyte.
+    auto& ttf = dynamic_cast<engine::TtfText&>(text());
+    std::string page;
+    for (int line = 0; line < 8; ++line) {
+        page += "frogs hop into the pond, one after another\n";
+    }
+    std::vector<std::weak_ptr<engine::Texture>> made;
+    for (int i = 0; i < 40; ++i) {
+        auto texture = text().Render(page + std::to_string(i), 40, 0, TextHAlign::Left);
+        ASSERT_TRUE(texture);
+        made.push_back(texture);
+    }
+    std::size_t held = 0;
+    for (const auto& weak : made) {
+        if (auto texture = weak.lock()) {
+            held += engine::HeldBytes(*texture);
+        }
+    }
+    ASSERT_FALSE(made.back().expired());
+    EXPECT_GT(engine::HeldBytes(*made.back().lock()) * made.size(),
+              engine::TtfText::kCachedTextBytes)
+        << "the texts together exceed the budget";
+    EXPECT_LE(held, engine::TtfText::kCachedTextBytes);
+    EXPECT_LT(ttf.cachedTexts(), made.size());
+    int before = text().renderCount();
+    text().Render(page + "39", 40, 0, TextHAlign::Left);
+    EXPECT_EQ(text().renderCount(), before) << "the latest text stays";
+}
+
+TEST_F(Text, OneFaceServesEverySizeAsIfOpenedAtIt) {
+    // Best fit tries size after size; each open face of the CJK font costs megabytes.
+    auto& ttf = dynamic_cast<engine::TtfText&>(text());
+    const std::string sample = "このレベルをスキップ Skip";
+    const int sizes[] = {40, 12, 33, 12, 64, 18};
+    std::vector<engine::Vec2> switched;
+    for (int size : sizes) {
+        switched.push_back(text().Measure(sample, size, 0));
+    }
+    for (int size = 10; size < 70; ++size) {
+        text().Measure("frogs " + std::to_string(size), size, 0);
+    }
+    EXPECT_EQ(ttf.openFaces(), 1);
+    // A renderer that opens the face at the size measures the same as one switched to it.
+    const auto& context = dynamic_cast<engine::SdlRenderSystem&>(render()).context();
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        engine::TtfText fresh(context, {});
+        EXPECT_EQ(fresh.Measure(sample, sizes[i], 0), switched[i]) << sizes[i];
+    }
 }
 
 TEST_F(Text, MeasureIsTheSizeRenderGives) {
