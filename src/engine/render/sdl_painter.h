@@ -7,6 +7,8 @@
 #include "engine/render/render_context.h"
 
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -33,7 +35,22 @@ class SdlPainter : public Painter {
     void DrawTurned(const Texture& texture, const RectF& dst, const Color& tint, bool flipX,
                     bool flipY, float rotationDegrees, Vec2 pivot, const RectF* uv = nullptr);
 
+    // Whether drawing `texture` into `dst` so hides the whole view that what was drawn before
+    // need not be. Only said where it saves work (the software renderer), never of a texture
+    // that blends.
+    bool Covers(const Texture& texture, const RectF& dst, const Color& tint,
+                float rotationDegrees) const;
+
   private:
+    struct PixelRect {
+        int x;
+        int y;
+        int w;
+        int h;
+    };
+    static PixelRect Placed(const SDL_FRect& to);
+    // Copies `src` of `texture` unturned into `to` (SDL's top-left pixels).
+    void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& to);
     void ApplyClip();
     // The texture to copy for this tint and mirroring: a baked variant on the software
     // renderer when one can be kept, else the texture itself with `bake` false.

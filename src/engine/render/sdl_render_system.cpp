@@ -156,12 +156,26 @@ void SdlRenderSystem::DrawWorld() {
         return a.sequence < b.sequence;
     });
     Vec3 eye = camera->transform().position();
+    placed_.clear();
     for (const Drawn& d : drawList_) {
-        DrawSprite(*d.renderer, eye, unitsPerPixel);
+        Place(*d.renderer, eye, unitsPerPixel);
     }
+    // Every sprite keeps its raster fresh, but what a later opaque sprite hides wholly (the
+    // world's backdrop under the field) is not drawn.
+    auto first = placed_.begin();
+    for (auto it = placed_.begin(); it != placed_.end(); ++it) {
+        if (painter_.Covers(*it->texture, it->dst, it->color, it->rotation)) {
+            first = it;
+        }
+    }
+    for (auto it = first; it != placed_.end(); ++it) {
+        painter_.DrawTurned(*it->texture, it->dst, it->color, it->flipX, it->flipY, it->rotation,
+                            it->pivot);
+    }
+    placed_.clear();
 }
 
-void SdlRenderSystem::DrawSprite(SpriteRenderer& r, Vec3 eye, float unitsPerPixel) {
+void SdlRenderSystem::Place(SpriteRenderer& r, Vec3 eye, float unitsPerPixel) {
     const Transform& t = r.transform();
     Vec3 position = t.position();
     Vec3 scale = t.lossyScale();
@@ -195,7 +209,7 @@ void SdlRenderSystem::DrawSprite(SpriteRenderer& r, Vec3 eye, float unitsPerPixe
         return;
     }
     RectF dst{x - pivot.x * w, y - pivot.y * h, w, h};
-    painter_.DrawTurned(*texture, dst, r.color, flipX, flipY, t.rotation(), pivot);
+    placed_.push_back({std::move(texture), dst, r.color, flipX, flipY, t.rotation(), pivot});
 }
 
 void SdlRenderSystem::DrawOverlays() {

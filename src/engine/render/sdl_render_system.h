@@ -62,7 +62,17 @@ class SdlRenderSystem final : public RenderSystem {
     void UpdateView();
     void Render();
     void DrawWorld();
-    void DrawSprite(SpriteRenderer& renderer, Vec3 eye, float unitsPerPixel);
+    // Where and how a sprite is drawn in this frame, its raster fetched.
+    struct Placed {
+        std::shared_ptr<Texture> texture;
+        RectF dst;
+        Color color;
+        bool flipX;
+        bool flipY;
+        float rotation;
+        Vec2 pivot;
+    };
+    void Place(SpriteRenderer& renderer, Vec3 eye, float unitsPerPixel);
     void DrawOverlays();
     void Insert(OverlayEntry entry);
     void WriteDueScreenshots();
@@ -90,6 +100,7 @@ class SdlRenderSystem final : public RenderSystem {
     std::vector<Shot> shots_;
     std::vector<MissedScreenshot> failedShots_;
     std::vector<Drawn> drawList_;
+    std::vector<Placed> placed_;
     bool targetFailureLogged_ = false;
     int inputHook_ = 0;
     int renderHook_ = 0;
