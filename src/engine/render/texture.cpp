@@ -36,6 +36,48 @@ bool Opaque(SDL_Surface& surface) {
     return opaque;
 }
 
+// The software renderer blends and scales fast only between like formats, and draws into a
+// window of 32-bit RGB; SVG rasters come as RGBA bytes. The format a texture is best kept in
+// there, or 0 to keep the surface's own.
+Uint32 SoftwareFormat(SDL_Renderer* renderer, const SDL_Surface& surface, bool opaque) {
+    SDL_RendererInfo info{};
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    if (!window || SDL_GetRendererInfo(renderer, &info) != 0 ||
+        (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+        return 0;
+    }
+    Uint32 view = SDL_GetWindowPixelFormat(window);
+    if (view != SDL_PIXELFORMAT_RGB888 && view != SDL_PIXELFORMAT_ARGB8888) {
+        return 0;
+    }
+    const SDL_PixelFormat* format = surface.format;
+    if (format->BytesPerPixel != 4 || SDL_ISPIXELFORMAT_INDEXED(format->format) ||
+        SDL_HasColorKey(const_cast<SDL_Surface*>(&surface)) || SDL_MUSTLOCK(&surface)) {
+        return 0;
+    }
+    Uint32 wanted = opaque ? view : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    return wanted == format->format ? 0 : wanted;
+}
+
+// A texture of `format` holding the surface's pixels, converted on the way in.
+SDL_Texture* Converted(SDL_Renderer* renderer, SDL_Surface& surface, Uint32 format) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, surface.w, surface.h);
+    if (!texture) {
+        return nullptr;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0 ||
+        SDL_ConvertPixels(surface.w, surface.h, surface.format->format, surface.pixels,
+                          surface.pitch, format, pixels, pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_UnlockTexture(texture);
+    return texture;
+}
+
 }  // namespace
 
 RenderContext::~RenderContext() {
@@ -65,7 +107,14 @@ int Texture::height() const {
 
 std::shared_ptr<Texture> MakeTexture(const std::shared_ptr<RenderContext>& context,
                                      SDL_Surface& surface, std::string* error) {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(context->renderer, &surface);
+    bool opaque = Opaque(surface);
+    SDL_Texture* texture = nullptr;
+    if (Uint32 format = SoftwareFormat(context->renderer, surface, opaque); format != 0) {
+        texture = Converted(context->renderer, surface, format);
+    }
+    if (!texture) {
+        texture = SDL_CreateTextureFromSurface(context->renderer, &surface);
+    }
     if (!texture) {
         if (error) {
             *error = SDL_GetError();
@@ -74,7 +123,7 @@ std::shared_ptr<Texture> MakeTexture(const std::shared_ptr<RenderContext>& conte
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     auto impl = std::make_unique<Texture::Impl>(texture, surface.w, surface.h, context);
-    impl->opaque = Opaque(surface);
+    impl->opaque = opaque;
     return std::make_shared<Texture>(std::move(impl));
 }
 
