@@ -2,7 +2,7 @@
 // game plays it: every frog of the level is taken by the pool, so the level controller zooms
 // the camera to the pond, starts the pool's win display and moves on 4 s later.
 // BM_WinZoom keeps to 60 frames a second, as a windowed run does, and times each frame from the
-// last frog to half a second after the zoom (the sprites settle to sharp rasters then) and reports
+// last frog to a second after the zoom (the sprites settle to sharp rasters by then) and reports
 // the mean and slowest frame (ZOOM_FRAMES=1 lists every frame's time on stderr), in wall time and
 // in the main thread's own CPU time (which a busy machine disturbs less); BM_TenLevels plays
 // levels 1 to 10 in a row through their wins and the transitions between them and reports the
@@ -39,8 +39,8 @@ namespace fs = std::filesystem;
 constexpr int kFps = 60;
 constexpr auto kFrame = std::chrono::microseconds(1'000'000 / kFps);
 constexpr int kLevels = 10;
-// The zoom's second and half a second of settling after it.
-constexpr int kWinFrames = kFps * 3 / 2;
+// The zoom's second and a second of settling after it, by which every sharp raster is in.
+constexpr int kWinFrames = kFps * 2;
 // Frames a level may take from its win to the next level's start: the 4 s wait and the
 // transition, with room to spare.
 constexpr int kMoveOnFrames = kFps * 10;

@@ -80,6 +80,10 @@ void SdlPainter::DrawTurned(const Texture& texture, const RectF& dst, const Colo
     SDL_FRect to{dst.x, static_cast<float>(height_) - dst.y - dst.h, dst.w, dst.h};
     SDL_FPoint centre{pivot.x * dst.w, (1 - pivot.y) * dst.h};
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    if (!impl.bands.empty()) {
+        DrawBands(impl, src, to, tint, flip, rotationDegrees, centre);
+        return;
+    }
     bool baked = false;
     SDL_Texture* source = Variant(texture, tint, flip, baked);
     if (baked) {
@@ -113,6 +117,46 @@ void SdlPainter::DrawTurned(const Texture& texture, const RectF& dst, const Colo
     SDL_RenderCopyExF(renderer_, impl.texture, uv ? &src : nullptr, &to,
                       -static_cast<double>(rotationDegrees), &centre,
                       static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlPainter::DrawBands(const Texture::Impl& impl, const SDL_Rect& src, const SDL_FRect& to,
+                           const Color& tint, int flip, float rotationDegrees, SDL_FPoint centre) {
+    // Each band is drawn where its rows of `src` fall in `to`; unturned, the edges between
+    // bands lie on whole pixels, so that no row is left out or drawn twice.
+    PixelRect placed = Placed(to);
+    bool turned = rotationDegrees != 0 || flip != 0;
+    double perRow =
+        turned ? static_cast<double>(to.h) / src.h : static_cast<double>(placed.h) / src.h;
+    for (const Texture::Impl::Band& band : impl.bands) {
+        int top = std::max(src.y, band.y);
+        int bottom = std::min(src.y + src.h, band.y + band.height);
+        if (bottom <= top) {
+            continue;
+        }
+        SDL_Rect part{src.x, top - band.y, src.w, bottom - top};
+        // Rows from the top of `to`: mirrored, the band's last row comes first.
+        int from = (flip & SDL_FLIP_VERTICAL) != 0 ? src.y + src.h - bottom : top - src.y;
+        int until = from + (bottom - top);
+        SDL_SetTextureColorMod(band.texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+        SDL_SetTextureAlphaMod(band.texture, Channel(tint.a));
+        SDL_SetTextureBlendMode(band.texture, BlendFor(impl, tint, rotationDegrees));
+        if (!turned) {
+            auto y0 = static_cast<int>(std::lround(from * perRow));
+            auto y1 = static_cast<int>(std::lround(until * perRow));
+            if (y1 > y0) {
+                SDL_FRect shown{static_cast<float>(placed.x), static_cast<float>(placed.y + y0),
+                                static_cast<float>(placed.w), static_cast<float>(y1 - y0)};
+                Copy(band.texture, part, shown);
+            }
+            continue;
+        }
+        auto y0 = static_cast<float>(from * perRow);
+        SDL_FRect shown{to.x, to.y + y0, to.w, static_cast<float>((until - from) * perRow)};
+        SDL_FPoint about{centre.x, centre.y - y0};
+        SDL_RenderCopyExF(renderer_, band.texture, &part, &shown,
+                          -static_cast<double>(rotationDegrees), &about,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
 }
 
 SdlPainter::PixelRect SdlPainter::Placed(const SDL_FRect& to) {

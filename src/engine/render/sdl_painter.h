@@ -5,10 +5,12 @@
 
 #include "engine/render/painter.h"
 #include "engine/render/render_context.h"
+#include "engine/render/texture.h"
 
 struct SDL_Texture;
 struct SDL_Rect;
 struct SDL_FRect;
+struct SDL_FPoint;
 
 namespace engine {
 
@@ -52,6 +54,9 @@ class SdlPainter : public Painter {
     // Copies `src` of `texture` unturned into `to` (SDL's top-left pixels).
     void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& to);
     void ApplyClip();
+    // DrawTurned for a texture kept in bands of rows.
+    void DrawBands(const Texture::Impl& impl, const SDL_Rect& src, const SDL_FRect& to,
+                   const Color& tint, int flip, float rotationDegrees, SDL_FPoint centre);
     // The texture to copy for this tint and mirroring: a baked variant on the software
     // renderer when one can be kept, else the texture itself with `bake` false.
     SDL_Texture* Variant(const Texture& texture, const Color& tint, int flip, bool& bake);

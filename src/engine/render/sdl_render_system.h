@@ -17,6 +17,7 @@ struct SDL_Texture;
 namespace engine {
 
 class Camera;
+class Sprite;
 class SpriteRenderer;
 
 // The render system on SDL: draws the frame into the game view, with letterbox bars around it
@@ -62,9 +63,11 @@ class SdlRenderSystem final : public RenderSystem {
     void UpdateView();
     void Render();
     void DrawWorld();
-    // Where and how a sprite is drawn in this frame, its raster fetched.
+    // Where and how a sprite is drawn in this frame, at `width` by `height` pixels.
     struct Placed {
-        std::shared_ptr<Texture> texture;
+        Sprite* sprite;
+        int width;
+        int height;
         RectF dst;
         Color color;
         bool flipX;
@@ -73,6 +76,8 @@ class SdlRenderSystem final : public RenderSystem {
         Vec2 pivot;
     };
     void Place(SpriteRenderer& renderer, Vec3 eye, float unitsPerPixel);
+    // The first of placed_ that a later one does not hide wholly.
+    std::size_t FirstShown();
     void DrawOverlays();
     void Insert(OverlayEntry entry);
     void WriteDueScreenshots();

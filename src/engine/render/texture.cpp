@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -11,7 +12,36 @@ namespace engine {
 
 namespace {
 
-bool Opaque(SDL_Surface& surface) {
+// A texture of `format` holding rows `y` to `y + rows` of the surface's pixels, converted on
+// the way in.
+SDL_Texture* Converted(SDL_Renderer* renderer, SDL_Surface& surface, Uint32 format, int y,
+                       int rows) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, surface.w, rows);
+    if (!texture) {
+        return nullptr;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    const void* from =
+        static_cast<const Uint8*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0 ||
+        SDL_ConvertPixels(surface.w, rows, surface.format->format, from, surface.pitch, format,
+                          pixels, pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_UnlockTexture(texture);
+    return texture;
+}
+
+SDL_Texture* Converted(SDL_Renderer* renderer, SDL_Surface& surface, Uint32 format) {
+    return Converted(renderer, surface, format, 0, surface.h);
+}
+
+}  // namespace
+
+bool IsOpaque(SDL_Surface& surface) {
     const SDL_PixelFormat* format = surface.format;
     if (format->Amask == 0) {
         return format->BitsPerPixel >= 24 && !SDL_HasColorKey(&surface);
@@ -36,49 +66,30 @@ bool Opaque(SDL_Surface& surface) {
     return opaque;
 }
 
-// The software renderer blends and scales fast only between like formats, and draws into a
-// window of 32-bit RGB; SVG rasters come as RGBA bytes. The format a texture is best kept in
-// there, or 0 to keep the surface's own.
-Uint32 SoftwareFormat(SDL_Renderer* renderer, const SDL_Surface& surface, bool opaque) {
+TextureFormats PreferredFormats(const RenderContext& context) {
+    // The software renderer blends and scales fast only between like formats, and draws into
+    // a window of 32-bit RGB; SVG rasters come as RGBA bytes.
     SDL_RendererInfo info{};
-    SDL_Window* window = SDL_RenderGetWindow(renderer);
-    if (!window || SDL_GetRendererInfo(renderer, &info) != 0 ||
+    SDL_Window* window = SDL_RenderGetWindow(context.renderer);
+    if (!window || SDL_GetRendererInfo(context.renderer, &info) != 0 ||
         (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
-        return 0;
+        return {};
     }
     Uint32 view = SDL_GetWindowPixelFormat(window);
     if (view != SDL_PIXELFORMAT_RGB888 && view != SDL_PIXELFORMAT_ARGB8888) {
-        return 0;
+        return {};
     }
+    return {view, SDL_PIXELFORMAT_ARGB8888};
+}
+
+std::uint32_t FormatFor(const TextureFormats& formats, const SDL_Surface& surface, bool opaque) {
     const SDL_PixelFormat* format = surface.format;
     if (format->BytesPerPixel != 4 || SDL_ISPIXELFORMAT_INDEXED(format->format) ||
         SDL_HasColorKey(const_cast<SDL_Surface*>(&surface)) || SDL_MUSTLOCK(&surface)) {
         return 0;
     }
-    Uint32 wanted = opaque ? view : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
-    return wanted == format->format ? 0 : wanted;
+    return opaque ? formats.opaque : formats.blended;
 }
-
-// A texture of `format` holding the surface's pixels, converted on the way in.
-SDL_Texture* Converted(SDL_Renderer* renderer, SDL_Surface& surface, Uint32 format) {
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, surface.w, surface.h);
-    if (!texture) {
-        return nullptr;
-    }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0 ||
-        SDL_ConvertPixels(surface.w, surface.h, surface.format->format, surface.pixels,
-                          surface.pitch, format, pixels, pitch) != 0) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
-    SDL_UnlockTexture(texture);
-    return texture;
-}
-
-}  // namespace
 
 RenderContext::~RenderContext() {
     // Takes every texture it made with it.
@@ -89,6 +100,9 @@ Texture::Impl::~Impl() {
     if (context.lock()) {
         for (const Variant& v : variants) {
             SDL_DestroyTexture(v.texture);
+        }
+        for (const Band& b : bands) {
+            SDL_DestroyTexture(b.texture);
         }
         SDL_DestroyTexture(texture);
     }
@@ -107,9 +121,14 @@ int Texture::height() const {
 
 std::shared_ptr<Texture> MakeTexture(const std::shared_ptr<RenderContext>& context,
                                      SDL_Surface& surface, std::string* error) {
-    bool opaque = Opaque(surface);
+    return MakeTexture(context, surface, IsOpaque(surface), error);
+}
+
+std::shared_ptr<Texture> MakeTexture(const std::shared_ptr<RenderContext>& context,
+                                     SDL_Surface& surface, bool opaque, std::string* error) {
     SDL_Texture* texture = nullptr;
-    if (Uint32 format = SoftwareFormat(context->renderer, surface, opaque); format != 0) {
+    if (std::uint32_t format = FormatFor(PreferredFormats(*context), surface, opaque);
+        format != 0) {
         texture = Converted(context->renderer, surface, format);
     }
     if (!texture) {
@@ -125,6 +144,41 @@ std::shared_ptr<Texture> MakeTexture(const std::shared_ptr<RenderContext>& conte
     auto impl = std::make_unique<Texture::Impl>(texture, surface.w, surface.h, context);
     impl->opaque = opaque;
     return std::make_shared<Texture>(std::move(impl));
+}
+
+std::shared_ptr<Texture> StartBands(const std::shared_ptr<RenderContext>& context,
+                                    const SDL_Surface& surface, bool opaque) {
+    auto impl = std::make_unique<Texture::Impl>(nullptr, surface.w, surface.h, context);
+    impl->opaque = opaque;
+    return std::make_shared<Texture>(std::move(impl));
+}
+
+bool AddBand(Texture& texture, SDL_Surface& surface, int rows, std::string* error) {
+    Texture::Impl& impl = texture.impl();
+    auto context = impl.context.lock();
+    int y = impl.bands.empty() ? 0 : impl.bands.back().y + impl.bands.back().height;
+    rows = std::min(rows, surface.h - y);
+    if (!context || rows <= 0) {
+        return false;
+    }
+    std::uint32_t format = FormatFor(PreferredFormats(*context), surface, impl.opaque);
+    SDL_Texture* band = Converted(
+        context->renderer, surface,
+        format != 0 ? format : static_cast<std::uint32_t>(surface.format->format), y, rows);
+    if (!band) {
+        if (error) {
+            *error = SDL_GetError();
+        }
+        return false;
+    }
+    SDL_SetTextureBlendMode(band, SDL_BLENDMODE_BLEND);
+    impl.bands.push_back({band, y, rows});
+    return true;
+}
+
+bool BandsComplete(const Texture& texture) {
+    const Texture::Impl& impl = texture.impl();
+    return !impl.bands.empty() && impl.bands.back().y + impl.bands.back().height >= impl.height;
 }
 
 }  // namespace engine

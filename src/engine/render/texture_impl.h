@@ -42,11 +42,48 @@ struct Texture::Impl {
     };
     std::vector<Variant> variants;  // the most recently made last
     int variantsMade = 0;
+
+    // A large raster may be kept as bands of rows, each a texture of its own, made over several
+    // frames so that no one frame maps all of its memory (on the software renderer, page faults
+    // of screens of pixels). Then `texture` is null and the bands, top first, cover it.
+    struct Band {
+        SDL_Texture* texture;
+        int y;
+        int height;
+    };
+    std::vector<Band> bands;
 };
 
 // A blendable texture made from `surface` (which stays the caller's); null with SDL's reason
 // in `error` when the renderer refuses it.
 std::shared_ptr<Texture> MakeTexture(const std::shared_ptr<RenderContext>& context,
                                      SDL_Surface& surface, std::string* error = nullptr);
+// The same for a surface whose opacity is known (IsOpaque): one prepared off the main thread.
+std::shared_ptr<Texture> MakeTexture(const std::shared_ptr<RenderContext>& context,
+                                     SDL_Surface& surface, bool opaque, std::string* error);
+
+// An empty texture of `surface`'s size, to be filled by AddBand; the surface stays the caller's
+// and must outlive the filling.
+std::shared_ptr<Texture> StartBands(const std::shared_ptr<RenderContext>& context,
+                                    const SDL_Surface& surface, bool opaque);
+// Adds the next band of at most `rows` rows of `surface` to `texture`; false with SDL's reason
+// when the renderer refuses it.
+bool AddBand(Texture& texture, SDL_Surface& surface, int rows, std::string* error);
+// Whether every band of `texture` is there.
+bool BandsComplete(const Texture& texture);
+
+// Whether every pixel of `surface` hides what lies below. Safe off the main thread.
+bool IsOpaque(SDL_Surface& surface);
+
+// The pixel formats (SDL_PixelFormatEnum) a renderer keeps rasters in best, opaque ones and
+// others; 0 where it takes what it is given. Read on the main thread.
+struct TextureFormats {
+    std::uint32_t opaque = 0;
+    std::uint32_t blended = 0;
+};
+TextureFormats PreferredFormats(const RenderContext& context);
+// The format of `formats` for this surface, 0 when it is kept as it is. Safe off the main
+// thread, so that a raster made there comes converted.
+std::uint32_t FormatFor(const TextureFormats& formats, const SDL_Surface& surface, bool opaque);
 
 }  // namespace engine
