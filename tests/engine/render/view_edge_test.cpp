@@ -85,4 +85,24 @@ TEST_F(ViewEdges, WhatAnOpaqueSpriteHidesWhollyStaysHiddenAndWhatShowsPastItIsDr
     }
 }
 
+TEST_F(ViewEdges, WhatAnOpaqueSpriteHidesWhollyMakesNoRasterForItsSizeAndShowsOnceUncovered) {
+    auto& under = AddSprite("Sprites/Green", {0, 0}, "Under");
+    under.transform().SetLocalScale({2, 2, 1});
+    auto& cover = AddSprite("Sprites/White", {0, 0}, "Cover");
+    cover.transform().SetLocalScale({18, 10.5F, 1});
+    Step(2);
+    int made = under.sprite->rasterCount();
+    for (float scale : {3.0F, 4.0F, 5.0F, 5.0F, 5.0F}) {
+        under.transform().SetLocalScale({scale, scale, 1});
+        Step();
+        EXPECT_EQ(under.sprite->rasterCount(), made) << "hidden at " << scale;
+        EXPECT_TRUE(SameColor(At({0, 0}), kWhite));
+    }
+    cover.gameObject().SetActive(false);
+    Step();
+    EXPECT_TRUE(SameColor(At({0, 0}), kGreen)) << "uncovered, from the raster it kept";
+    EXPECT_TRUE(SameColor(At({2.4F, 0}), kGreen)) << "at its new size";
+    EXPECT_TRUE(SameColor(At({2.6F, 0}), kSky));
+}
+
 }  // namespace
