@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/render/texture_impl.h"
@@ -39,6 +40,38 @@ SDL_Texture* Converted(SDL_Renderer* renderer, SDL_Surface& surface, Uint32 form
     return Converted(renderer, surface, format, 0, surface.h);
 }
 
+// The pixel formats (SDL_PixelFormatEnum) a renderer keeps rasters in best, opaque ones and
+// others; 0 where it takes what it is given.
+struct TextureFormats {
+    std::uint32_t opaque = 0;
+    std::uint32_t blended = 0;
+};
+
+TextureFormats PreferredFormats(const RenderContext& context) {
+    // The software renderer blends and scales fast only between like formats, and draws into
+    // a window of 32-bit RGB; SVG rasters come as RGBA bytes.
+    SDL_RendererInfo info{};
+    SDL_Window* window = SDL_RenderGetWindow(context.renderer);
+    if (!window || SDL_GetRendererInfo(context.renderer, &info) != 0 ||
+        (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+        return {};
+    }
+    Uint32 view = SDL_GetWindowPixelFormat(window);
+    if (view != SDL_PIXELFORMAT_RGB888 && view != SDL_PIXELFORMAT_ARGB8888) {
+        return {};
+    }
+    return {view, SDL_PIXELFORMAT_ARGB8888};
+}
+
+std::uint32_t FormatFor(const TextureFormats& formats, const SDL_Surface& surface, bool opaque) {
+    const SDL_PixelFormat* format = surface.format;
+    if (format->BytesPerPixel != 4 || SDL_ISPIXELFORMAT_INDEXED(format->format) ||
+        SDL_HasColorKey(const_cast<SDL_Surface*>(&surface)) || SDL_MUSTLOCK(&surface)) {
+        return 0;
+    }
+    return opaque ? formats.opaque : formats.blended;
+}
+
 }  // namespace
 
 bool IsOpaque(SDL_Surface& surface) {
@@ -64,31 +97,6 @@ bool IsOpaque(SDL_Surface& surface) {
     }
     SDL_UnlockSurface(&surface);
     return opaque;
-}
-
-TextureFormats PreferredFormats(const RenderContext& context) {
-    // The software renderer blends and scales fast only between like formats, and draws into
-    // a window of 32-bit RGB; SVG rasters come as RGBA bytes.
-    SDL_RendererInfo info{};
-    SDL_Window* window = SDL_RenderGetWindow(context.renderer);
-    if (!window || SDL_GetRendererInfo(context.renderer, &info) != 0 ||
-        (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
-        return {};
-    }
-    Uint32 view = SDL_GetWindowPixelFormat(window);
-    if (view != SDL_PIXELFORMAT_RGB888 && view != SDL_PIXELFORMAT_ARGB8888) {
-        return {};
-    }
-    return {view, SDL_PIXELFORMAT_ARGB8888};
-}
-
-std::uint32_t FormatFor(const TextureFormats& formats, const SDL_Surface& surface, bool opaque) {
-    const SDL_PixelFormat* format = surface.format;
-    if (format->BytesPerPixel != 4 || SDL_ISPIXELFORMAT_INDEXED(format->format) ||
-        SDL_HasColorKey(const_cast<SDL_Surface*>(&surface)) || SDL_MUSTLOCK(&surface)) {
-        return 0;
-    }
-    return opaque ? formats.opaque : formats.blended;
 }
 
 RenderContext::~RenderContext() {

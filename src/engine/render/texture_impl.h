@@ -75,15 +75,4 @@ bool BandsComplete(const Texture& texture);
 // Whether every pixel of `surface` hides what lies below. Safe off the main thread.
 bool IsOpaque(SDL_Surface& surface);
 
-// The pixel formats (SDL_PixelFormatEnum) a renderer keeps rasters in best, opaque ones and
-// others; 0 where it takes what it is given. Read on the main thread.
-struct TextureFormats {
-    std::uint32_t opaque = 0;
-    std::uint32_t blended = 0;
-};
-TextureFormats PreferredFormats(const RenderContext& context);
-// The format of `formats` for this surface, 0 when it is kept as it is. Safe off the main
-// thread, so that a raster made there comes converted.
-std::uint32_t FormatFor(const TextureFormats& formats, const SDL_Surface& surface, bool opaque);
-
 }  // namespace engine
