@@ -2,14 +2,16 @@
 // game plays it: every frog of the level is taken by the pool, so the level controller zooms
 // the camera to the pond, starts the pool's win display and moves on 4 s later.
 // BM_WinZoom keeps to 60 frames a second, as a windowed run does, and times each frame from the
-// last frog to half a second after the zoom (the sprites settle to sharp rasters then) and reports
-// the mean and slowest frame (ZOOM_FRAMES=1 lists every frame's time on stderr); BM_TenLevels plays
+// last frog to a second after the zoom (the sprites settle to sharp rasters by then) and reports
+// the mean and slowest frame (ZOOM_FRAMES=1 lists every frame's time on stderr), in wall time and
+// in the main thread's own CPU time (which a busy machine disturbs less); BM_TenLevels plays
 // levels 1 to 10 in a row through their wins and the transitions between them and reports the
 // process's peak memory after each level. Run them apart (--benchmark_filter), since the peak
 // is the process's own.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <time.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -37,8 +39,8 @@ namespace fs = std::filesystem;
 constexpr int kFps = 60;
 constexpr auto kFrame = std::chrono::microseconds(1'000'000 / kFps);
 constexpr int kLevels = 10;
-// The zoom's second and half a second of settling after it.
-constexpr int kWinFrames = kFps * 3 / 2;
+// The zoom's second and a second of settling after it, by which every sharp raster is in.
+constexpr int kWinFrames = kFps * 2;
 // Frames a level may take from its win to the next level's start: the 4 s wait and the
 // transition, with room to spare.
 constexpr int kMoveOnFrames = kFps * 10;
@@ -118,6 +120,12 @@ class Levels : public bench_support::BenchEngine {
     }
 };
 
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 double PeakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -142,27 +150,35 @@ void BM_WinZoom(benchmark::State& state) {
     double slowest = 0;
     int slowestFrame = 0;
     double total = 0;
+    double slowestCpu = 0;
+    double totalCpu = 0;
     int frames = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
+        double startCpu = ThreadMilliseconds();
         levels.engine().Step();
 
         std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        double cpu = ThreadMilliseconds() - startCpu;
         // At the game's pace, as a windowed run keeps it.
         std::this_thread::sleep_until(start + kFrame);
         total += took.count();
+        totalCpu += cpu;
+        slowestCpu = std::max(slowestCpu, cpu);
         ++frames;
         if (took.count() > slowest) {
             slowest = took.count();
             slowestFrame = frames;
         }
         if (std::getenv("ZOOM_FRAMES")) {
-            std::fprintf(stderr, "frame %d %.2f ms\n", frames, took.count());
+            std::fprintf(stderr, "frame %d %.2f ms, cpu %.2f ms\n", frames, took.count(), cpu);
         }
     }
     state.counters["mean_ms"] = total / std::max(frames, 1);
     state.counters["slowest_ms"] = slowest;
     state.counters["slowest_frame"] = slowestFrame;
+    state.counters["mean_cpu_ms"] = totalCpu / std::max(frames, 1);
+    state.counters["slowest_cpu_ms"] = slowestCpu;
     state.counters["raster_mb"] = levels.RasterMegabytes();
     state.counters["peak_mb"] = PeakMegabytes();
 }

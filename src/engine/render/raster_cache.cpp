@@ -102,7 +102,9 @@ std::shared_ptr<Texture> RasterCache::Get(const Sprite& sprite,
             bytes_ -= r.bytes;
         }
         for (const Pending& p : entry.pending) {
-            workerPixels_ -= static_cast<long>(p.width) * p.height;
+            if (!p.surface) {
+                workerPixels_ -= static_cast<long>(p.width) * p.height;
+            }
         }
         entry = Entry{source, {}, {}, -2, {}};
     }
@@ -168,6 +170,20 @@ std::shared_ptr<Texture> RasterCache::Get(const Sprite& sprite,
     return texture;
 }
 
+std::shared_ptr<Texture> RasterCache::Held(const std::shared_ptr<const Sprite::Source>& source,
+                                           int width, int height) {
+    auto it = source ? entries_.find(source.get()) : entries_.end();
+    if (it == entries_.end() || it->second.source.lock() != source || width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    Raster* r = Closest(it->second, width, height);
+    if (!r) {
+        return nullptr;
+    }
+    r->drawn = frame_;
+    return r->texture;
+}
+
 void RasterCache::DropRungs(Entry& entry) {
     std::erase_if(entry.rasters, [&](const Raster& r) {
         bool drop = !r.exact && r.drawn < frame_;
@@ -190,12 +206,19 @@ bool RasterCache::OnWorker(Entry& entry, const std::shared_ptr<const Sprite::Sou
         return false;  // asked again in a later frame
     }
     workerPixels_ += pixels;
-    entry.pending.push_back(
-        {width, height, frame_ + kWorkerFrames, worker_.Submit([source, width, height] {
-             Made made;
-             made.surface = source->Rasterise(width, height, made.error);
-             return made;
-         })});
+    entry.pending.push_back({width,
+                             height,
+                             frame_ + kWorkerFrames,
+                             worker_.Submit([source, width, height] {
+                                 Made made;
+                                 made.surface = source->Rasterise(width, height, made.error);
+                                 if (made.surface) {
+                                     made.opaque = IsOpaque(*made.surface);
+                                 }
+                                 return made;
+                             }),
+                             {},
+                             {}});
     return true;
 }
 
@@ -209,22 +232,44 @@ void RasterCache::TakeDue() {
             if (p.due > frame_) {
                 return false;
             }
-            Made made = p.made.get();
-            workerPixels_ -= static_cast<long>(p.width) * p.height;
-            // A sprite no longer drawn, or one that has the size already, wants no more.
-            if (!made.surface || !shown || Find(entry, p.width, p.height)) {
+            if (!p.surface) {
+                Made made = p.made.get();
+                workerPixels_ -= static_cast<long>(p.width) * p.height;
+                // A sprite no longer drawn, or one that has the size already, wants no more.
+                if (!made.surface || !shown || Find(entry, p.width, p.height)) {
+                    return true;
+                }
+                if (static_cast<long>(p.width) * p.height <= kBandPixels) {
+                    Adopt(entry, p, MakeTexture(context_, *made.surface, made.opaque, nullptr));
+                    return true;
+                }
+                p.surface = std::move(made.surface);
+                p.texture = StartBands(context_, *p.surface, made.opaque);
+            }
+            // A band a frame; shown whole once every band is made, a number of frames on that
+            // depends on its size alone.
+            int rows = std::max(1, static_cast<int>(kBandPixels / std::max(p.width, 1)));
+            if (!AddBand(*p.texture, *p.surface, rows, nullptr)) {
                 return true;
             }
-            auto texture = MakeTexture(context_, *made.surface, &made.error);
-            if (texture) {
-                entry.rasters.push_back(
-                    {p.width, p.height, texture, frame_, true, HeldBytes(*texture)});
-                bytes_ += entry.rasters.back().bytes;
-                DropRungs(entry);
+            if (!BandsComplete(*p.texture)) {
+                return false;
             }
+            Adopt(entry, p, std::move(p.texture));
             return true;
         });
     }
+}
+
+void RasterCache::Adopt(Entry& entry, const Pending& pending, std::shared_ptr<Texture> texture) {
+    if (!texture) {
+        return;
+    }
+    std::size_t held = HeldBytes(*texture);
+    bytes_ += held;
+    entry.rasters.push_back(
+        {pending.width, pending.height, std::move(texture), frame_, true, held});
+    DropRungs(entry);
 }
 
 void RasterCache::BeginFrame() {

@@ -27,7 +27,8 @@ class Texture;
 // closest in size. A large sprite that already has a raster gets no rungs: it is drawn from the
 // raster it has while it moves, and its settled size is made on a worker thread and drawn from a
 // fixed number of frames later (waiting for it then if need be, so that what a frame shows does
-// not depend on the machine's speed). Rasters not drawn lately go
+// not depend on the machine's speed), or, as large as a screen, a few frames after that, made
+// into a texture a band of rows a frame. Rasters not drawn lately go
 // when the memory budget is exceeded, and those a new scene does not draw in its first frame go
 // with the old scene.
 class RasterCache {
@@ -45,6 +46,9 @@ class RasterCache {
     static constexpr std::int64_t kWorkerFrames = 30;
     // Pixels the worker may have in hand at once.
     static constexpr long kWorkerQueuePixels = 8'000'000;
+    // A raster of the worker's larger than this is made into its texture a band of rows of
+    // about this many pixels a frame.
+    static constexpr long kBandPixels = 1'000'000;
 
     explicit RasterCache(std::shared_ptr<RenderContext> context,
                          std::size_t budget = kDefaultBudget)
@@ -55,6 +59,12 @@ class RasterCache {
     std::shared_ptr<Texture> Get(const Sprite& sprite,
                                  const std::shared_ptr<const Sprite::Source>& source, int width,
                                  int height, bool& made, std::string& error);
+
+    // The raster of `source` it holds that is closest to `width` by `height`, marked as drawn
+    // in this frame so that it stays; null when it holds none. Makes none and counts as no
+    // ask for that size (for a sprite that does not show).
+    std::shared_ptr<Texture> Held(const std::shared_ptr<const Sprite::Source>& source, int width,
+                                  int height);
 
     // Starts a frame: rasters are marked as drawn in it from now on.
     void BeginFrame();
@@ -90,14 +100,18 @@ class RasterCache {
         std::int64_t frame;
     };
     struct Made {
-        Sprite::Source::Surface surface;
+        Sprite::Source::Surface surface;  // in the format its texture keeps
+        bool opaque = false;
         std::string error;
     };
     struct Pending {
         int width;
         int height;
-        std::int64_t due;  // the frame that draws it
+        std::int64_t due;  // the frame that takes it
         std::future<Made> made;
+        // Taken, a large raster is made into its texture a band at a time.
+        Sprite::Source::Surface surface;
+        std::shared_ptr<Texture> texture;
     };
     struct Entry {
         std::weak_ptr<const Sprite::Source> source;
@@ -118,6 +132,8 @@ class RasterCache {
                   int height);
     // Takes the worker's rasters due in this frame.
     void TakeDue();
+    // Holds the texture of a raster the worker made.
+    void Adopt(Entry& entry, const Pending& pending, std::shared_ptr<Texture> texture);
     // The rungs that led to a settled size are of no more use.
     void DropRungs(Entry& entry);
     void Evict();

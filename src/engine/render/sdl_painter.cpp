@@ -80,6 +80,10 @@ void SdlPainter::DrawTurned(const Texture& texture, const RectF& dst, const Colo
     SDL_FRect to{dst.x, static_cast<float>(height_) - dst.y - dst.h, dst.w, dst.h};
     SDL_FPoint centre{pivot.x * dst.w, (1 - pivot.y) * dst.h};
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    if (!impl.bands.empty()) {
+        DrawBands(impl, src, to, tint, flip, rotationDegrees, centre);
+        return;
+    }
     bool baked = false;
     SDL_Texture* source = Variant(texture, tint, flip, baked);
     if (baked) {
@@ -93,7 +97,7 @@ void SdlPainter::DrawTurned(const Texture& texture, const RectF& dst, const Colo
         SDL_SetTextureAlphaMod(source, Channel(tint.a));
         SDL_SetTextureBlendMode(source, BlendFor(impl, tint, rotationDegrees));
         if (rotationDegrees == 0) {
-            SDL_RenderCopyF(renderer_, source, uv ? &src : nullptr, &to);
+            Copy(source, src, to);
         } else {
             SDL_RenderCopyExF(renderer_, source, uv ? &src : nullptr, &to,
                               -static_cast<double>(rotationDegrees), &centre, SDL_FLIP_NONE);
@@ -106,13 +110,108 @@ void SdlPainter::DrawTurned(const Texture& texture, const RectF& dst, const Colo
     if (rotationDegrees == 0 && flip == 0) {
         // The software renderer's turning path scales the whole sprite into a scratch surface
         // first, on screen or not; this one scales only what the view shows.
-        SDL_RenderCopyF(renderer_, impl.texture, uv ? &src : nullptr, &to);
+        Copy(impl.texture, src, to);
         return;
     }
     // SDL turns clockwise on its y-down screen, which is anticlockwise on ours.
     SDL_RenderCopyExF(renderer_, impl.texture, uv ? &src : nullptr, &to,
                       -static_cast<double>(rotationDegrees), &centre,
                       static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlPainter::DrawBands(const Texture::Impl& impl, const SDL_Rect& src, const SDL_FRect& to,
+                           const Color& tint, int flip, float rotationDegrees, SDL_FPoint centre) {
+    // Each band is drawn where its rows of `src` fall in `to`; unturned, the edges between
+    // bands lie on whole pixels, so that no row is left out or drawn twice.
+    PixelRect placed = Placed(to);
+    bool turned = rotationDegrees != 0 || flip != 0;
+    double perRow =
+        turned ? static_cast<double>(to.h) / src.h : static_cast<double>(placed.h) / src.h;
+    for (const Texture::Impl::Band& band : impl.bands) {
+        int top = std::max(src.y, band.y);
+        int bottom = std::min(src.y + src.h, band.y + band.height);
+        if (bottom <= top) {
+            continue;
+        }
+        SDL_Rect part{src.x, top - band.y, src.w, bottom - top};
+        // Rows from the top of `to`: mirrored, the band's last row comes first.
+        int from = (flip & SDL_FLIP_VERTICAL) != 0 ? src.y + src.h - bottom : top - src.y;
+        int until = from + (bottom - top);
+        SDL_SetTextureColorMod(band.texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+        SDL_SetTextureAlphaMod(band.texture, Channel(tint.a));
+        SDL_SetTextureBlendMode(band.texture, BlendFor(impl, tint, rotationDegrees));
+        if (!turned) {
+            auto y0 = static_cast<int>(std::lround(from * perRow));
+            auto y1 = static_cast<int>(std::lround(until * perRow));
+            if (y1 > y0) {
+                SDL_FRect shown{static_cast<float>(placed.x), static_cast<float>(placed.y + y0),
+                                static_cast<float>(placed.w), static_cast<float>(y1 - y0)};
+                Copy(band.texture, part, shown);
+            }
+            continue;
+        }
+        auto y0 = static_cast<float>(from * perRow);
+        SDL_FRect shown{to.x, to.y + y0, to.w, static_cast<float>((until - from) * perRow)};
+        SDL_FPoint about{centre.x, centre.y - y0};
+        SDL_RenderCopyExF(renderer_, band.texture, &part, &shown,
+                          -static_cast<double>(rotationDegrees), &about,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+SdlPainter::PixelRect SdlPainter::Placed(const SDL_FRect& to) {
+    // As the software renderer places a copy: each coordinate cut to a whole pixel.
+    return {static_cast<int>(to.x), static_cast<int>(to.y), static_cast<int>(to.w),
+            static_cast<int>(to.h)};
+}
+
+void SdlPainter::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& to) {
+    PixelRect placed = Placed(to);
+    bool scaled = placed.w != src.w || placed.h != src.h;
+    bool inside = placed.x >= 0 && placed.y >= 0 && placed.x + placed.w <= width_ &&
+                  placed.y + placed.h <= height_;
+    if (!software_ || !scaled || inside) {
+        SDL_RenderCopyF(renderer_, texture, &src, &to);
+        return;
+    }
+    // The software renderer scales a copy that reaches past the view whole into a scratch
+    // surface and blits what shows; at zoom that is several screens of pixels a sprite. Only
+    // the part in view is scaled here, from the source pixels nearest its edges.
+    int x0 = std::max(placed.x, 0);
+    int y0 = std::max(placed.y, 0);
+    int x1 = std::min(placed.x + placed.w, width_);
+    int y1 = std::min(placed.y + placed.h, height_);
+    if (x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    double perX = static_cast<double>(src.w) / placed.w;
+    double perY = static_cast<double>(src.h) / placed.h;
+    auto at = [](int origin, int offset, double per) {
+        return origin + static_cast<int>(std::lround(offset * per));
+    };
+    int u0 = at(src.x, x0 - placed.x, perX);
+    int u1 = at(src.x, x1 - placed.x, perX);
+    int v0 = at(src.y, y0 - placed.y, perY);
+    int v1 = at(src.y, y1 - placed.y, perY);
+    if (u1 <= u0 || v1 <= v0) {
+        return;
+    }
+    SDL_Rect part{u0, v0, u1 - u0, v1 - v0};
+    SDL_Rect shown{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderCopy(renderer_, texture, &part, &shown);
+}
+
+bool SdlPainter::Covers(const Texture& texture, const RectF& dst, const Color& tint,
+                        float rotationDegrees) const {
+    const Texture::Impl& impl = texture.impl();
+    if (!software_ || !renderer_ || BlendFor(impl, tint, rotationDegrees) != SDL_BLENDMODE_NONE ||
+        !impl.BelongsTo(context_)) {
+        return false;
+    }
+    SDL_FRect to{dst.x, static_cast<float>(height_) - dst.y - dst.h, dst.w, dst.h};
+    PixelRect placed = Placed(to);
+    return placed.x <= 0 && placed.y <= 0 && placed.x + placed.w >= width_ &&
+           placed.y + placed.h >= height_;
 }
 
 SDL_Texture* SdlPainter::Variant(const Texture& texture, const Color& tint, int flip, bool& bake) {

@@ -5,8 +5,12 @@
 
 #include "engine/render/painter.h"
 #include "engine/render/render_context.h"
+#include "engine/render/texture.h"
 
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
+struct SDL_FPoint;
 
 namespace engine {
 
@@ -33,8 +37,26 @@ class SdlPainter : public Painter {
     void DrawTurned(const Texture& texture, const RectF& dst, const Color& tint, bool flipX,
                     bool flipY, float rotationDegrees, Vec2 pivot, const RectF* uv = nullptr);
 
+    // Whether drawing `texture` into `dst` so hides the whole view that what was drawn before
+    // need not be. Only said where it saves work (the software renderer), never of a texture
+    // that blends.
+    bool Covers(const Texture& texture, const RectF& dst, const Color& tint,
+                float rotationDegrees) const;
+
   private:
+    struct PixelRect {
+        int x;
+        int y;
+        int w;
+        int h;
+    };
+    static PixelRect Placed(const SDL_FRect& to);
+    // Copies `src` of `texture` unturned into `to` (SDL's top-left pixels).
+    void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& to);
     void ApplyClip();
+    // DrawTurned for a texture kept in bands of rows.
+    void DrawBands(const Texture::Impl& impl, const SDL_Rect& src, const SDL_FRect& to,
+                   const Color& tint, int flip, float rotationDegrees, SDL_FPoint centre);
     // The texture to copy for this tint and mirroring: a baked variant on the software
     // renderer when one can be kept, else the texture itself with `bake` false.
     SDL_Texture* Variant(const Texture& texture, const Color& tint, int flip, bool& bake);

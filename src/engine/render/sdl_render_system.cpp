@@ -128,40 +128,69 @@ void SdlRenderSystem::Render() {
 void SdlRenderSystem::DrawWorld() {
     SDL_Renderer* renderer = display_.renderer();
     Camera* camera = Camera::main();
-    Color background = camera ? camera->backgroundColor : Camera::kDefaultBackground;
-    // A fill, not a clear: a clear would ignore the viewport and paint the bars too.
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, Channel(background.r), Channel(background.g),
-                           Channel(background.b), 255);
-    SDL_RenderFillRect(renderer, nullptr);
     SpriteRegistry* registry = SpriteRegistry::Find(engine_);
     float unitsPerPixel = camera ? camera->UnitsPerPixel() : 0;
-    if (!registry || unitsPerPixel <= 0) {
-        return;
-    }
-    drawList_.clear();
-    for (SpriteRenderer* r : registry->renderers()) {
-        if (r->sprite && r->color.a > 0 && r->isActiveAndEnabled()) {
-            drawList_.push_back(
-                {layers_.IndexOf(r->sortingLayerName), r->sortingOrder, r->creationOrder(), r});
+    placed_.clear();
+    if (registry && unitsPerPixel > 0) {
+        drawList_.clear();
+        for (SpriteRenderer* r : registry->renderers()) {
+            if (r->sprite && r->color.a > 0 && r->isActiveAndEnabled()) {
+                drawList_.push_back(
+                    {layers_.IndexOf(r->sortingLayerName), r->sortingOrder, r->creationOrder(), r});
+            }
+        }
+        std::sort(drawList_.begin(), drawList_.end(), [](const Drawn& a, const Drawn& b) {
+            if (a.layer != b.layer) {
+                return a.layer < b.layer;
+            }
+            if (a.order != b.order) {
+                return a.order < b.order;
+            }
+            return a.sequence < b.sequence;
+        });
+        Vec3 eye = camera->transform().position();
+        for (const Drawn& d : drawList_) {
+            Place(*d.renderer, eye, unitsPerPixel);
         }
     }
-    std::sort(drawList_.begin(), drawList_.end(), [](const Drawn& a, const Drawn& b) {
-        if (a.layer != b.layer) {
-            return a.layer < b.layer;
-        }
-        if (a.order != b.order) {
-            return a.order < b.order;
-        }
-        return a.sequence < b.sequence;
-    });
-    Vec3 eye = camera->transform().position();
-    for (const Drawn& d : drawList_) {
-        DrawSprite(*d.renderer, eye, unitsPerPixel);
+    std::size_t first = FirstShown();
+    if (first == 0) {
+        Color background = camera ? camera->backgroundColor : Camera::kDefaultBackground;
+        // A fill, not a clear: a clear would ignore the viewport and paint the bars too.
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, Channel(background.r), Channel(background.g),
+                               Channel(background.b), 255);
+        SDL_RenderFillRect(renderer, nullptr);
     }
+    for (std::size_t i = first; i < placed_.size(); ++i) {
+        const Placed& p = placed_[i];
+        if (auto texture = p.sprite->Raster(rasters_, p.width, p.height)) {
+            painter_.DrawTurned(*texture, p.dst, p.color, p.flipX, p.flipY, p.rotation, p.pivot);
+        }
+    }
+    placed_.clear();
 }
 
-void SdlRenderSystem::DrawSprite(SpriteRenderer& r, Vec3 eye, float unitsPerPixel) {
+std::size_t SdlRenderSystem::FirstShown() {
+    // What a later opaque sprite hides wholly (the world's backdrop under the field at zoom)
+    // keeps the raster it has, undrawn: a raster made for the size it would show at costs
+    // screens of pixels and shows nothing.
+    std::size_t first = 0;
+    for (std::size_t i = placed_.size(); i-- > 0;) {
+        const Placed& p = placed_[i];
+        auto held = p.sprite->Held(rasters_, p.width, p.height);
+        if (held && painter_.Covers(*held, p.dst, p.color, p.rotation)) {
+            first = i;
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < first; ++i) {
+        placed_[i].sprite->Held(rasters_, placed_[i].width, placed_[i].height);
+    }
+    return first;
+}
+
+void SdlRenderSystem::Place(SpriteRenderer& r, Vec3 eye, float unitsPerPixel) {
     const Transform& t = r.transform();
     Vec3 position = t.position();
     Vec3 scale = t.lossyScale();
@@ -190,12 +219,9 @@ void SdlRenderSystem::DrawSprite(SpriteRenderer& r, Vec3 eye, float unitsPerPixe
     if (flipY) {
         pivot.y = 1 - pivot.y;
     }
-    auto texture = r.sprite->Raster(rasters_, static_cast<int>(w), static_cast<int>(h));
-    if (!texture) {
-        return;
-    }
     RectF dst{x - pivot.x * w, y - pivot.y * h, w, h};
-    painter_.DrawTurned(*texture, dst, r.color, flipX, flipY, t.rotation(), pivot);
+    placed_.push_back({r.sprite.get(), static_cast<int>(w), static_cast<int>(h), dst, r.color,
+                       flipX, flipY, t.rotation(), pivot});
 }
 
 void SdlRenderSystem::DrawOverlays() {

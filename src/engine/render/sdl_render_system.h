@@ -17,6 +17,7 @@ struct SDL_Texture;
 namespace engine {
 
 class Camera;
+class Sprite;
 class SpriteRenderer;
 
 // The render system on SDL: draws the frame into the game view, with letterbox bars around it
@@ -62,7 +63,21 @@ class SdlRenderSystem final : public RenderSystem {
     void UpdateView();
     void Render();
     void DrawWorld();
-    void DrawSprite(SpriteRenderer& renderer, Vec3 eye, float unitsPerPixel);
+    // Where and how a sprite is drawn in this frame, at `width` by `height` pixels.
+    struct Placed {
+        Sprite* sprite;
+        int width;
+        int height;
+        RectF dst;
+        Color color;
+        bool flipX;
+        bool flipY;
+        float rotation;
+        Vec2 pivot;
+    };
+    void Place(SpriteRenderer& renderer, Vec3 eye, float unitsPerPixel);
+    // The first of placed_ that a later one does not hide wholly.
+    std::size_t FirstShown();
     void DrawOverlays();
     void Insert(OverlayEntry entry);
     void WriteDueScreenshots();
@@ -90,6 +105,7 @@ class SdlRenderSystem final : public RenderSystem {
     std::vector<Shot> shots_;
     std::vector<MissedScreenshot> failedShots_;
     std::vector<Drawn> drawList_;
+    std::vector<Placed> placed_;
     bool targetFailureLogged_ = false;
     int inputHook_ = 0;
     int renderHook_ = 0;

@@ -79,4 +79,8 @@ std::shared_ptr<Texture> Sprite::Raster(RasterCache& cache, int width, int heigh
     return texture;
 }
 
+std::shared_ptr<Texture> Sprite::Held(RasterCache& cache, int width, int height) const {
+    return cache.Held(source_, width, height);
+}
+
 }  // namespace engine

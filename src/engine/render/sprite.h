@@ -32,6 +32,9 @@ class Sprite : public Asset {
     std::shared_ptr<Texture> Raster(int width, int height);
     // The same from the cache given (the render system's own way in).
     std::shared_ptr<Texture> Raster(RasterCache& cache, int width, int height);
+    // A raster the cache already holds, the nearest to that size; none is made (for a sprite
+    // that is hidden, kept ready for when it shows).
+    std::shared_ptr<Texture> Held(RasterCache& cache, int width, int height) const;
     // Whether the image is an SVG, rasterised at the size it is drawn at.
     bool scalable() const;
     // How many times this sprite has been rasterised (for tests and benchmarks).

@@ -43,6 +43,16 @@ struct Texture::Impl {
     };
     std::vector<Variant> variants;  // the most recently made last
     int variantsMade = 0;
+
+    // A large raster may be kept as bands of rows, each a texture of its own, made over several
+    // frames so that no one frame maps all of its memory (on the software renderer, page faults
+    // of screens of pixels). Then `texture` is null and the bands, top first, cover it.
+    struct Band {
+        SDL_Texture* texture;
+        int y;
+        int height;
+    };
+    std::vector<Band> bands;
 };
 
 // Bytes of pixels the texture holds, with its tinted and mirrored copies.
@@ -52,5 +62,21 @@ std::size_t HeldBytes(const Texture& texture);
 // in `error` when the renderer refuses it.
 std::shared_ptr<Texture> MakeTexture(const std::shared_ptr<RenderContext>& context,
                                      SDL_Surface& surface, std::string* error = nullptr);
+// The same for a surface whose opacity is known (IsOpaque): one prepared off the main thread.
+std::shared_ptr<Texture> MakeTexture(const std::shared_ptr<RenderContext>& context,
+                                     SDL_Surface& surface, bool opaque, std::string* error);
+
+// An empty texture of `surface`'s size, to be filled by AddBand; the surface stays the caller's
+// and must outlive the filling.
+std::shared_ptr<Texture> StartBands(const std::shared_ptr<RenderContext>& context,
+                                    const SDL_Surface& surface, bool opaque);
+// Adds the next band of at most `rows` rows of `surface` to `texture`; false with SDL's reason
+// when the renderer refuses it.
+bool AddBand(Texture& texture, SDL_Surface& surface, int rows, std::string* error);
+// Whether every band of `texture` is there.
+bool BandsComplete(const Texture& texture);
+
+// Whether every pixel of `surface` hides what lies below. Safe off the main thread.
+bool IsOpaque(SDL_Surface& surface);
 
 }  // namespace engine

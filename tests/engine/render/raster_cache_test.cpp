@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/sdl_render_system.h"
+#include "engine/render/texture_impl.h"
 #include "render_fixture.h"
 
 namespace {
@@ -147,6 +148,40 @@ TEST_F(Rasters, ALargeSpriteScalesItsRasterWhileMovingAndSettlesFromTheWorker) {
     EXPECT_EQ(cache().pending(), 0U);
     EXPECT_EQ(cache().count(), 2U);
     EXPECT_EQ(cache().bytes(), (500U * 500U + 630U * 630U) * 4U);
+}
+
+TEST_F(Rasters, AWorkersRasterOfScreensOfPixelsArrivesABandOfRowsAFrameLater) {
+    struct Case {
+        int side;         // settled
+        int laterFrames;  // after the worker's fixed frames
+        std::size_t bands;
+    };
+    int n = 0;
+    for (const Case& c : {Case{630, 0, 0}, Case{1400, 1, 2}, Case{2200, 4, 5}}) {
+        SCOPED_TRACE(c.side);
+        std::string name = "Sprites/Big" + std::to_string(n++);
+        Asset("Resources/" + name + ".svg", Svg(500, 500, "#3060ff"));
+        auto sprite = LoadSprite(name);
+        ASSERT_TRUE(sprite);
+        auto side = [&](int size) {
+            auto texture = sprite->Raster(size, size);
+            return texture ? texture->width() : 0;
+        };
+        ASSERT_EQ(side(500), 500);
+        Step();
+        ASSERT_EQ(side(c.side), 500);
+        Step();
+        for (std::int64_t i = 0; i < RasterCache::kWorkerFrames + c.laterFrames; ++i) {
+            EXPECT_EQ(side(c.side), 500) << "frame " << i;
+            Step();
+        }
+        auto texture = sprite->Raster(c.side, c.side);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->width(), c.side);
+        EXPECT_EQ(texture->impl().bands.size(), c.bands);
+        EXPECT_EQ(cache().pending(), 0U);
+        Step();
+    }
 }
 
 TEST_F(Rasters, ARasterARoundingOffItsSizeIsFoundAgain) {
