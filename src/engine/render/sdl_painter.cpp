@@ -5,19 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/sdl_color.h"
 #include "engine/render/texture_impl.h"
 
 namespace engine {
 
 namespace {
 
-Uint8 Channel(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F));
-}
-
 // A turned sprite leaves uncovered corners in its box, so it blends whatever its pixels.
 SDL_BlendMode BlendFor(const Texture::Impl& impl, const Color& tint, float rotationDegrees) {
-    bool cover = impl.opaque && Channel(tint.a) == 255 && rotationDegrees == 0;
+    bool cover = impl.opaque && SdlChannel(tint.a) == 255 && rotationDegrees == 0;
     return cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
 }
 
@@ -94,7 +91,7 @@ void SdlPainter::DrawTurned(const Texture& texture, const RectF& dst, const Colo
         if ((flip & SDL_FLIP_VERTICAL) != 0) {
             src.y = impl.height - src.y - src.h;
         }
-        SDL_SetTextureAlphaMod(source, Channel(tint.a));
+        SDL_SetTextureAlphaMod(source, SdlChannel(tint.a));
         SDL_SetTextureBlendMode(source, BlendFor(impl, tint, rotationDegrees));
         if (rotationDegrees == 0) {
             Copy(source, src, to);
@@ -104,8 +101,9 @@ void SdlPainter::DrawTurned(const Texture& texture, const RectF& dst, const Colo
         }
         return;
     }
-    SDL_SetTextureColorMod(impl.texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
-    SDL_SetTextureAlphaMod(impl.texture, Channel(tint.a));
+    SDL_SetTextureColorMod(impl.texture, SdlChannel(tint.r), SdlChannel(tint.g),
+                           SdlChannel(tint.b));
+    SDL_SetTextureAlphaMod(impl.texture, SdlChannel(tint.a));
     SDL_SetTextureBlendMode(impl.texture, BlendFor(impl, tint, rotationDegrees));
     if (rotationDegrees == 0 && flip == 0) {
         // The software renderer's turning path scales the whole sprite into a scratch surface
@@ -137,8 +135,9 @@ void SdlPainter::DrawBands(const Texture::Impl& impl, const SDL_Rect& src, const
         // Rows from the top of `to`: mirrored, the band's last row comes first.
         int from = (flip & SDL_FLIP_VERTICAL) != 0 ? src.y + src.h - bottom : top - src.y;
         int until = from + (bottom - top);
-        SDL_SetTextureColorMod(band.texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
-        SDL_SetTextureAlphaMod(band.texture, Channel(tint.a));
+        SDL_SetTextureColorMod(band.texture, SdlChannel(tint.r), SdlChannel(tint.g),
+                               SdlChannel(tint.b));
+        SDL_SetTextureAlphaMod(band.texture, SdlChannel(tint.a));
         SDL_SetTextureBlendMode(band.texture, BlendFor(impl, tint, rotationDegrees));
         if (!turned) {
             auto y0 = static_cast<int>(std::lround(from * perRow));
@@ -219,9 +218,9 @@ SDL_Texture* SdlPainter::Variant(const Texture& texture, const Color& tint, int 
     constexpr int kMaxVariantsMade = 32;
     constexpr std::size_t kKeptVariants = 4;
     Texture::Impl& impl = texture.impl();
-    Uint8 r = Channel(tint.r);
-    Uint8 g = Channel(tint.g);
-    Uint8 b = Channel(tint.b);
+    Uint8 r = SdlChannel(tint.r);
+    Uint8 g = SdlChannel(tint.g);
+    Uint8 b = SdlChannel(tint.b);
     bake = false;
     if (!software_ || (r == 255 && g == 255 && b == 255 && flip == 0) ||
         impl.variantsMade >= kMaxVariantsMade) {
@@ -275,8 +274,8 @@ void SdlPainter::Fill(const RectF& dst, const Color& color) {
     }
     SDL_FRect to{dst.x, static_cast<float>(height_) - dst.y - dst.h, dst.w, dst.h};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b),
-                           Channel(color.a));
+    SDL_SetRenderDrawColor(renderer_, SdlChannel(color.r), SdlChannel(color.g), SdlChannel(color.b),
+                           SdlChannel(color.a));
     SDL_RenderFillRectF(renderer_, &to);
 }
 

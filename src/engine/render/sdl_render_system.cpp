@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/sdl_color.h"
 #include "engine/render/sprite_loader.h"
 #include "engine/render/sprite_registry.h"
 #include "engine/render/sprite_renderer.h"
@@ -15,14 +16,6 @@
 #include "engine/render/view_pixels.h"
 
 namespace engine {
-
-namespace {
-
-Uint8 Channel(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F));
-}
-
-}  // namespace
 
 SdlRenderSystem::SdlRenderSystem(Engine& engine, const RenderOptions& options)
     : engine_(engine),
@@ -158,8 +151,8 @@ void SdlRenderSystem::DrawWorld() {
         Color background = camera ? camera->backgroundColor : Camera::kDefaultBackground;
         // A fill, not a clear: a clear would ignore the viewport and paint the bars too.
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, Channel(background.r), Channel(background.g),
-                               Channel(background.b), 255);
+        SDL_SetRenderDrawColor(renderer, SdlChannel(background.r), SdlChannel(background.g),
+                               SdlChannel(background.b), 255);
         SDL_RenderFillRect(renderer, nullptr);
     }
     for (std::size_t i = first; i < placed_.size(); ++i) {
