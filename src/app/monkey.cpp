@@ -137,9 +137,11 @@ void Monkey::Watch() {
         }
     }
     if (now >= nextLook_) {
-        nextLook_ = now + 0.2;
+        // Once nothing takes a tap, every frame is looked at: a control may be up for a frame
+        // only (a rewarded wait that ends and is asked for again at once).
         if (!TappableControls(engine_).empty()) {
             lastTappable_ = now;
+            nextLook_ = now + 0.2;
         }
     }
     double limit = kStuckSeconds + (scene_ == "InitScene" ? kLoginWaitSeconds : 0);

@@ -16,7 +16,7 @@ namespace app {
 // An interface control that would take a tap now: usable, on screen and on top where its
 // centre is, so that a tap there reaches it.
 struct TappableControl {
-    engine::GameObject* object = nullptr;
+    engine::GameObject* object = nullptr;  // none for the close button of an ad's page
     engine::Vec2 center;
     engine::RectF rect;  // pixels
     // The object's name, and the text of its label when it has one.
@@ -24,6 +24,10 @@ struct TappableControl {
     std::string label;
 };
 
+// The name the close button of an ad's page goes by (it is no object of the game's).
+inline constexpr const char* kAdCloseControl = "AdCloseButton";
+
+// The controls a tap would reach now, the close button of an ad's page among them.
 std::vector<TappableControl> TappableControls(engine::Engine& engine);
 
 }  // namespace app
