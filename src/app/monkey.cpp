@@ -91,6 +91,18 @@ std::optional<engine::Json> Monkey::Next() {
         return std::nullopt;
     }
     engine::Json step = input_.Next();
+    // A planned tap may reach another control than the one it was planned for (a burst over
+    // a panel that changes): what it reaches now is what it is kept as.
+    if (step.value("pointer", std::string()) == "down" && step.contains("screen")) {
+        const engine::Json& at = step.at("screen");
+        std::optional<TappableControl> control =
+            ControlAt(engine_, {at.at(0).get<float>(), at.at(1).get<float>()});
+        if (control) {
+            step["control"] = Describe(*control);
+        } else {
+            step.erase("control");
+        }
+    }
     wipeAsked_ = wipeAsked_ || WipesProgress(step);
     kept_.push_back({engine_.scenes().activeSceneName(), step});
     if (kept_.size() > kKept) {

@@ -101,4 +101,18 @@ std::vector<TappableControl> TappableControls(engine::Engine& engine) {
     return out;
 }
 
+std::optional<TappableControl> ControlAt(engine::Engine& engine, engine::Vec2 at) {
+    for (TappableControl& control : TappableControls(engine)) {
+        if (control.rect.Contains(at) &&
+            (!control.object || IsWithin(engine::RaycastUi(engine, at).object, *control.object))) {
+            return std::move(control);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Describe(const TappableControl& control) {
+    return control.label.empty() ? control.name : control.name + " \"" + control.label + "\"";
+}
+
 }  // namespace app

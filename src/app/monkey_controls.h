@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,11 @@ inline constexpr const char* kAdCloseControl = "AdCloseButton";
 
 // The controls a tap would reach now, the close button of an ad's page among them.
 std::vector<TappableControl> TappableControls(engine::Engine& engine);
+
+// The control a tap at `at` (pixels) would reach now, if any.
+std::optional<TappableControl> ControlAt(engine::Engine& engine, engine::Vec2 at);
+
+// The name, and the label in quotes when there is one.
+std::string Describe(const TappableControl& control);
 
 }  // namespace app

@@ -61,6 +61,8 @@ TEST_P(MonkeyControls, APageLeavesOnlyItsCloseButtonAndATapThereEndsIt) {
     std::optional<engine::RectF> button;
     std::optional<engine::RectF> listed;
     bool closed = false;
+    std::string reached;
+    bool missed = true;
     ASSERT_EQ(app::RunGame(options_,
                            [&](engine::Engine& engine) {
                                engine.AddHook(engine::Phase::Render, [&, &engine = engine] {
@@ -69,7 +71,15 @@ TEST_P(MonkeyControls, APageLeavesOnlyItsCloseButtonAndATapThereEndsIt) {
                                    AdScreen& ads = services->simulatedAds().screen();
                                    auto frame = engine.time().frameCount();
                                    if (frame == 5) {
-                                       before = Names(app::TappableControls(engine));
+                                       auto controls = app::TappableControls(engine);
+                                       before = Names(controls);
+                                       // What a tap reaches, wherever on the control it is.
+                                       if (!controls.empty()) {
+                                           const engine::RectF& r = controls.front().rect;
+                                           auto at = app::ControlAt(engine, {r.x + 2, r.y + 2});
+                                           reached = at ? app::Describe(*at) : "";
+                                       }
+                                       missed = app::ControlAt(engine, {1, 1}).has_value();
                                        AdScreen::Page shown;
                                        shown.kind = page.kind;
                                        shown.countdown = page.countdown;
@@ -100,6 +110,8 @@ TEST_P(MonkeyControls, APageLeavesOnlyItsCloseButtonAndATapThereEndsIt) {
               0);
     using Names_ = std::vector<std::string>;
     EXPECT_EQ(before, Names_{"PlayBtn"});
+    EXPECT_EQ(reached, "PlayBtn");
+    EXPECT_FALSE(missed) << "a tap off every control reaches none";
     EXPECT_EQ(opened, page.closableAtOnce ? Names_{app::kAdCloseControl} : Names_{})
         << page.description;
     EXPECT_EQ(counted, Names_{app::kAdCloseControl}) << page.description;
