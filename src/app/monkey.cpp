@@ -91,6 +91,18 @@ std::optional<engine::Json> Monkey::Next() {
         return std::nullopt;
     }
     engine::Json step = input_.Next();
+    // A planned tap may reach another control than the one it was planned for (a burst over
+    // a panel that changes): what it reaches now is what it is kept as.
+    if (step.value("pointer", std::string()) == "down" && step.contains("screen")) {
+        const engine::Json& at = step.at("screen");
+        std::optional<TappableControl> control =
+            ControlAt(engine_, {at.at(0).get<float>(), at.at(1).get<float>()});
+        if (control) {
+            step["control"] = Describe(*control);
+        } else {
+            step.erase("control");
+        }
+    }
     wipeAsked_ = wipeAsked_ || WipesProgress(step);
     kept_.push_back({engine_.scenes().activeSceneName(), step});
     if (kept_.size() > kKept) {
@@ -137,9 +149,11 @@ void Monkey::Watch() {
         }
     }
     if (now >= nextLook_) {
-        nextLook_ = now + 0.2;
+        // Once nothing takes a tap, every frame is looked at: a control may be up for a frame
+        // only (a rewarded wait that ends and is asked for again at once).
         if (!TappableControls(engine_).empty()) {
             lastTappable_ = now;
+            nextLook_ = now + 0.2;
         }
     }
     double limit = kStuckSeconds + (scene_ == "InitScene" ? kLoginWaitSeconds : 0);

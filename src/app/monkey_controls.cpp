@@ -1,6 +1,8 @@
 #include "app/monkey_controls.h"
 
 #include "engine/core/engine.h"
+#include "engine/platform/platform_services.h"
+#include "engine/platform/simulated_ad_network.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_registry.h"
 #include "engine/ui/event_handlers.h"
@@ -64,6 +66,18 @@ std::string LabelOf(engine::GameObject& object) {
 
 std::vector<TappableControl> TappableControls(engine::Engine& engine) {
     std::vector<TappableControl> out;
+    // An ad's page covers the game and takes every tap: while one is up, its close button is
+    // all there is to tap (nothing at all while an interstitial counts down).
+    if (auto* services = engine::platform::PlatformServices::Find(engine)) {
+        const engine::platform::AdScreen& ads = services->simulatedAds().screen();
+        if (ads.showing()) {
+            if (std::optional<engine::RectF> button = ads.closeButton()) {
+                engine::Vec2 center{button->x + button->w / 2, button->y + button->h / 2};
+                out.push_back({nullptr, center, *button, kAdCloseControl, ""});
+            }
+            return out;
+        }
+    }
     const engine::Screen& screen = engine.screen();
     for (engine::Canvas* canvas : engine::CanvasRegistry::Of(engine).InDrawOrder()) {
         Collect collect;
@@ -85,6 +99,20 @@ std::vector<TappableControl> TappableControls(engine::Engine& engine) {
         }
     }
     return out;
+}
+
+std::optional<TappableControl> ControlAt(engine::Engine& engine, engine::Vec2 at) {
+    for (TappableControl& control : TappableControls(engine)) {
+        if (control.rect.Contains(at) &&
+            (!control.object || IsWithin(engine::RaycastUi(engine, at).object, *control.object))) {
+            return std::move(control);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Describe(const TappableControl& control) {
+    return control.label.empty() ? control.name : control.name + " \"" + control.label + "\"";
 }
 
 }  // namespace app

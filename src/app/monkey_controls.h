@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace app {
 // An interface control that would take a tap now: usable, on screen and on top where its
 // centre is, so that a tap there reaches it.
 struct TappableControl {
-    engine::GameObject* object = nullptr;
+    engine::GameObject* object = nullptr;  // none for the close button of an ad's page
     engine::Vec2 center;
     engine::RectF rect;  // pixels
     // The object's name, and the text of its label when it has one.
@@ -24,6 +25,16 @@ struct TappableControl {
     std::string label;
 };
 
+// The name the close button of an ad's page goes by (it is no object of the game's).
+inline constexpr const char* kAdCloseControl = "AdCloseButton";
+
+// The controls a tap would reach now, the close button of an ad's page among them.
 std::vector<TappableControl> TappableControls(engine::Engine& engine);
+
+// The control a tap at `at` (pixels) would reach now, if any.
+std::optional<TappableControl> ControlAt(engine::Engine& engine, engine::Vec2 at);
+
+// The name, and the label in quotes when there is one.
+std::string Describe(const TappableControl& control);
 
 }  // namespace app

@@ -74,8 +74,7 @@ void MonkeyInput::Plan() {
 void MonkeyInput::Tap(engine::Vec2 at, const TappableControl* control) {
     engine::Json down{{"pointer", "down"}, {"screen", {Round(at.x), Round(at.y)}}};
     if (control) {
-        down["control"] =
-            control->label.empty() ? control->name : control->name + " \"" + control->label + "\"";
+        down["control"] = Describe(*control);
     }
     planned_.push_back(std::move(down));
     planned_.push_back({{"pointer", "up"}, {"screen", {Round(at.x), Round(at.y)}}});

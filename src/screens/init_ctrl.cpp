@@ -105,19 +105,20 @@ void InitCtrl::Update() {
         m_StartUp = false;
         Init();
     }
-    if (hasLogged) {
+    if (hasLogged || !loginStarted_) {
         return;
     }
-    // The HTTP login has succeeded once the connection knows its game server.
-    auto* socket = engine::FindObjectOfType<GameWebSocketBehav>();
-    if (!socket || socket->serverUrl().empty()) {
-        return;
-    }
+    // The login server's reply is waited for within the same time: a slow one would keep the
+    // loading screen up with nothing to tap (under a fixed frame time, for many game seconds).
     onlineWait_ += engine::Engine::Current().time().unscaledDeltaTime();
     if (onlineWait_ > kOnlineWaitSeconds) {
-        engine::Debug::LogWarning(
-            "no login success, module data or server time within 15 s of the login: "
-            "starting offline");
+        // The HTTP login has succeeded once the connection knows its game server.
+        auto* socket = engine::FindObjectOfType<GameWebSocketBehav>();
+        bool answered = socket && !socket->serverUrl().empty();
+        engine::Debug::LogWarning(answered ? "no login success, module data or server time within "
+                                             "15 s of the login: starting offline"
+                                           : "no reply from the login server within 15 s: "
+                                             "starting offline");
         OffLineLogin(nullptr);
     }
 }
@@ -154,6 +155,7 @@ void InitCtrl::StartUp() {
 }
 
 void InitCtrl::Init() {
+    loginStarted_ = true;
     GameWebSocketBehav::Instance().LoginSever(engine::Engine::Current().app().deviceId);
 }
 

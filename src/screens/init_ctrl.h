@@ -10,8 +10,8 @@
 // the first scene (level 1 on the first run, the level select afterwards).
 class InitCtrl : public engine::Component {
   public:
-    // How long the flow waits, after the HTTP login has succeeded, for login success, module
-    // data and the server time before it starts offline.
+    // How long the flow waits, from the start of the login, for the login server's reply,
+    // login success, module data and the server time before it starts offline.
     static constexpr float kOnlineWaitSeconds = 15;
 
     void StartUp();
@@ -47,6 +47,7 @@ class InitCtrl : public engine::Component {
     bool gmRegistered_ = false;
     bool logRegistered_ = false;
     bool socketRegistered_ = false;
-    // Real seconds since the HTTP login succeeded, while the flow waits for the server.
+    bool loginStarted_ = false;
+    // Unscaled seconds since the login started, while the flow waits for the servers.
     float onlineWait_ = 0;
 };

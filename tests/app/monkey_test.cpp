@@ -6,6 +6,7 @@
 #include "app/monkey.h"
 #include "app/run_game.h"
 #include "data/player_data_mgr.h"
+#include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "support/sandbox.h"
@@ -68,6 +69,33 @@ TEST_F(Monkey, AScreenWithNoControlForTooLongFailsNamingTheSeed) {
     options_.script = Inputs();
     options_.engine.frames = 2000;
     EXPECT_EQ(app::RunGame(options_), 0) << "the written script replays";
+}
+
+// A control that is there for one frame now and then (a wait that ends and is asked for again
+// at once) still takes taps: the watchdog must not look past it.
+TEST_F(Monkey, AControlUpForOneFrameInFiveSecondsIsNoStuckScreen) {
+    folders_.Asset("Scenes/InitScene.json", kButtonScene);
+    folders_.Asset("Scenes/Other.json", kButtonScene);  // the first scene may wait longer
+    options_.monkey = 40;
+    engine::LogCapture log;
+    engine::GameObject* button = nullptr;
+    EXPECT_EQ(app::RunGame(options_,
+                           [&button](engine::Engine& engine) {
+                               engine.AddHook(engine::Phase::Input, [&engine, &button] {
+                                   auto frame = engine.time().frameCount();
+                                   if (frame == 2) {
+                                       engine.scenes().LoadScene("Other");
+                                   } else if (frame > 2 && !button) {
+                                       button = engine.world().Find("PlayBtn");
+                                   }
+                                   if (button) {
+                                       button->SetActive(frame % 100 == 53);
+                                   }
+                               });
+                           }),
+              0);
+    EXPECT_FALSE(log.Contains("no control has taken a tap"));
+    EXPECT_TRUE(log.Contains("monkey: loaded Other"));
 }
 
 TEST_F(Monkey, LostProgressFails) {

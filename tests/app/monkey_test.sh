@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # One monkey run of the real game, headless on a fresh data folder:
-#   monkey_test.sh GAME DEVSERVER DEVSERVER_CONFIG ASSETS SECONDS SEED MODE
-# MODE is offline, gm (the debug panel and the log viewer on) or online (against a
-# development server on a free loopback port). Fails with the monkey's own error line.
+#   monkey_test.sh GAME DEVSERVER DEVSERVER_CONFIG ASSETS SECONDS SEED MODE [FPS]
+# MODE is offline, noads (no ad ever loads), gm (the debug panel and the log viewer on), online
+# (against a development server on a free loopback port) or slowlogin (the same server answering
+# each login after 3 s of real time). FPS is the fixed frame rate, 30 unless given (scripts/monkey
+# plays even seeds at 60). Fails with the monkey's own error line.
 set -u
-game=$1 devserver=$2 config=$3 assets=$4 seconds=$5 seed=$6 mode=$7
+game=$1 devserver=$2 config=$3 assets=$4 seconds=$5 seed=$6 mode=$7 fps=${8:-30}
 work=$(mktemp -d)
 server=
 cleanup() {
@@ -13,8 +15,11 @@ cleanup() {
 }
 trap cleanup EXIT
 args=(--assets "$assets")
+ads="fill=0.8,latency=0.5"
+serverArgs=()
 case $mode in
     offline) ;;
+    noads) ads="fill=0" ;;
     gm)
         mkdir "$work/assets"
         for entry in "$assets"/*; do
@@ -24,9 +29,10 @@ case $mode in
             "$assets/appconfig.json" >"$work/assets/appconfig.json"
         args=(--assets "$work/assets")
         ;;
-    online)
+    slowlogin | online)
+        [ "$mode" = online ] || serverArgs=(--login-delay 3000)
         key=$(sed -n 's/.*"key": *"\([^"]*\)".*/\1/p' "$config")
-        "$devserver" --port 0 --config "$config" >"$work/server.out" 2>&1 &
+        "$devserver" --port 0 --config "$config" "${serverArgs[@]}" >"$work/server.out" 2>&1 &
         server=$!
         for _ in $(seq 100); do grep -q "devserver: report" "$work/server.out" && break; sleep 0.1; done
         login=$(sed -n 's/^devserver: login *//p' "$work/server.out")
@@ -39,8 +45,9 @@ case $mode in
         ;;
     *) echo "unknown mode $mode"; exit 2 ;;
 esac
-"$game" --headless --fixed-dt 0.033333333333 --seed "$seed" --monkey "$seconds" \
-    --data-dir "$work/data" --log "$work/run.log" --ads "fill=0.8,latency=0.5" "${args[@]}" \
+dt=$(awk -v r="$fps" 'BEGIN { printf "%.12f", 1 / r }')
+"$game" --headless --fixed-dt "$dt" --seed "$seed" --monkey "$seconds" \
+    --data-dir "$work/data" --log "$work/run.log" --ads "$ads" "${args[@]}" \
     >"$work/out" 2>"$work/err"
 code=$?
 cat "$work/out" "$work/err"

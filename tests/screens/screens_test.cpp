@@ -339,11 +339,12 @@ TEST_F(Screens, FirstRunOfflineGoesThroughTheTermsToLevelOneThenLaterRunsToTheSt
 // A development server, and the start-up scene pointed at it as --server-config does.
 std::unique_ptr<devserver::Server> StartServer(
     app::CommandLine& options, devserver::Malformed malformed = devserver::Malformed::None,
-    devserver::Refuse refuse = devserver::Refuse::None) {
+    devserver::Refuse refuse = devserver::Refuse::None, std::chrono::milliseconds loginDelay = {}) {
     devserver::Options serverOptions;
     serverOptions.key = "screens-login-key";
     serverOptions.malformed = malformed;
     serverOptions.refuse = refuse;
+    serverOptions.loginDelay = loginDelay;
     auto server = std::make_unique<devserver::Server>(serverOptions);
     options.serverConfig = {
         {"GameWebSocketBehav",
@@ -376,6 +377,22 @@ TEST_F(Screens, OnlineStartGoesOfflineWhenTheGameServerNeverAnswersAfterTheLogin
               0);
     EXPECT_EQ(server->loginsAccepted(), 1);
     EXPECT_TRUE(log_.Contains("starting offline"));
+    EXPECT_TRUE(log_.Contains("离线登录："));
+    EXPECT_THAT(seen_.loginProgress, testing::IsEmpty());
+}
+
+// The login server's reply counts against the same wait: with frames of a fixed length the
+// game's seconds run far ahead of the server's delay.
+TEST_F(Screens, OnlineStartGoesOfflineWhenTheLoginServerIsSlowerThanTheWait) {
+    auto server = StartServer(options_, devserver::Malformed::None, devserver::Refuse::None,
+                              std::chrono::seconds(30));
+    ASSERT_EQ(Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n"
+                  "{\"click\": \"AcceptBtn\"}\n"
+                  "{\"waitScene\": \"Level1\", \"timeout\": 16}\n{\"quit\": 0}\n"),
+              0);
+    EXPECT_EQ(server->loginRequests(), 1);
+    EXPECT_EQ(server->connectionsAccepted(), 0);
+    EXPECT_TRUE(log_.Contains("no reply from the login server within 15 s: starting offline"));
     EXPECT_TRUE(log_.Contains("离线登录："));
     EXPECT_THAT(seen_.loginProgress, testing::IsEmpty());
 }
