@@ -6,6 +6,7 @@
 
 #include "app/monkey_controls.h"
 #include "app/run_game.h"
+#include "button_scene.h"
 #include "engine/core/engine.h"
 #include "engine/platform/platform_services.h"
 #include "support/sandbox.h"
@@ -14,13 +15,7 @@ namespace {
 
 using engine::platform::AdScreen;
 
-constexpr const char* kButtonScene = R"({"objects": [
-    {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
-    {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
-    {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
-     "children": [{"name": "PlayBtn", "components": [
-        {"type": "RectTransform", "sizeDelta": [300, 120]}, {"type": "Image"},
-        {"type": "Button"}]}]}]})";
+using app_test::kButtonScene;
 
 std::vector<std::string> Names(const std::vector<app::TappableControl>& controls) {
     std::vector<std::string> out;

@@ -5,6 +5,7 @@
 
 #include "app/monkey.h"
 #include "app/run_game.h"
+#include "button_scene.h"
 #include "data/player_data_mgr.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
@@ -35,13 +36,7 @@ class Monkey : public ::testing::Test {
     app::CommandLine options_;
 };
 
-constexpr const char* kButtonScene = R"({"objects": [
-    {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
-    {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
-    {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
-     "children": [{"name": "PlayBtn", "components": [
-        {"type": "RectTransform", "sizeDelta": [300, 120]}, {"type": "Image"},
-        {"type": "Button"}]}]}]})";
+using app_test::kButtonScene;
 
 TEST_F(Monkey, AScreenWithAControlPlaysOnToTheEnd) {
     folders_.Asset("Scenes/InitScene.json", kButtonScene);
