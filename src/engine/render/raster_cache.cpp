@@ -102,9 +102,7 @@ std::shared_ptr<Texture> RasterCache::Get(const Sprite& sprite,
             bytes_ -= r.bytes;
         }
         for (const Pending& p : entry.pending) {
-            if (!p.surface) {
-                workerPixels_ -= static_cast<long>(p.width) * p.height;
-            }
+            workerPixels_ -= static_cast<long>(p.width) * p.height;
         }
         entry = Entry{source, {}, {}, -2, {}};
     }
@@ -202,7 +200,8 @@ bool RasterCache::OnWorker(Entry& entry, const std::shared_ptr<const Sprite::Sou
         }
     }
     auto pixels = static_cast<long>(width) * height;
-    if (workerPixels_ + pixels > kWorkerQueuePixels) {
+    // One raster at a time may be larger than the queue, else it would never be made.
+    if (workerPixels_ > 0 && workerPixels_ + pixels > kWorkerQueuePixels) {
         return false;  // asked again in a later frame
     }
     workerPixels_ += pixels;
@@ -232,33 +231,44 @@ void RasterCache::TakeDue() {
             if (p.due > frame_) {
                 return false;
             }
-            if (!p.surface) {
-                Made made = p.made.get();
+            bool done = Advance(entry, p, shown);
+            if (done) {
+                // Counted until its bands are made too: a worker's raster is held till then.
                 workerPixels_ -= static_cast<long>(p.width) * p.height;
-                // A sprite no longer drawn, or one that has the size already, wants no more.
-                if (!made.surface || !shown || Find(entry, p.width, p.height)) {
-                    return true;
-                }
-                if (static_cast<long>(p.width) * p.height <= kBandPixels) {
-                    Adopt(entry, p, MakeTexture(context_, *made.surface, made.opaque, nullptr));
-                    return true;
-                }
-                p.surface = std::move(made.surface);
-                p.texture = StartBands(context_, *p.surface, made.opaque);
             }
-            // A band a frame; shown whole once every band is made, a number of frames on that
-            // depends on its size alone.
-            int rows = std::max(1, static_cast<int>(kBandPixels / std::max(p.width, 1)));
-            if (!AddBand(*p.texture, *p.surface, rows, nullptr)) {
-                return true;
-            }
-            if (!BandsComplete(*p.texture)) {
-                return false;
-            }
-            Adopt(entry, p, std::move(p.texture));
-            return true;
+            return done;
         });
     }
+}
+
+bool RasterCache::Advance(Entry& entry, Pending& p, bool shown) {
+    // A sprite no longer drawn, or one that has the size already, wants no more.
+    if (!shown) {
+        return true;
+    }
+    if (!p.surface) {
+        Made made = p.made.get();
+        if (!made.surface || Find(entry, p.width, p.height)) {
+            return true;
+        }
+        if (static_cast<long>(p.width) * p.height <= kBandPixels) {
+            Adopt(entry, p, MakeTexture(context_, *made.surface, made.opaque, nullptr));
+            return true;
+        }
+        p.surface = std::move(made.surface);
+        p.texture = StartBands(context_, *p.surface, made.opaque);
+    }
+    // A band a frame; shown whole once every band is made, a number of frames on that depends
+    // on its size alone.
+    int rows = std::max(1, static_cast<int>(kBandPixels / std::max(p.width, 1)));
+    if (!AddBand(*p.texture, *p.surface, rows, nullptr)) {
+        return true;
+    }
+    if (!BandsComplete(*p.texture)) {
+        return false;
+    }
+    Adopt(entry, p, std::move(p.texture));
+    return true;
 }
 
 void RasterCache::Adopt(Entry& entry, const Pending& pending, std::shared_ptr<Texture> texture) {

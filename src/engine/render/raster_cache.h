@@ -44,8 +44,9 @@ class RasterCache {
     // Frames from asking the worker for a raster to drawing it: half a second at 60 a second,
     // room for the largest sprites on a busy core.
     static constexpr std::int64_t kWorkerFrames = 30;
-    // Pixels the worker may have in hand at once.
-    static constexpr long kWorkerQueuePixels = 8'000'000;
+    // Pixels of rasters the worker may have in hand at once, till they are textures: each
+    // costs its size twice while it is made into one. A larger raster goes alone.
+    static constexpr long kWorkerQueuePixels = 2'000'000;
     // A raster of the worker's larger than this is made into its texture a band of rows of
     // about this many pixels a frame.
     static constexpr long kBandPixels = 1'000'000;
@@ -136,6 +137,8 @@ class RasterCache {
     void Adopt(Entry& entry, const Pending& pending, std::shared_ptr<Texture> texture);
     // The rungs that led to a settled size are of no more use.
     void DropRungs(Entry& entry);
+    // Takes a due raster of the worker's a step on; true once it is done with, made or not.
+    bool Advance(Entry& entry, Pending& pending, bool shown);
     void Evict();
     // Counts again what each raster holds: the painter may have made copies of it.
     void Recount();
