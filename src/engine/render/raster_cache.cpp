@@ -276,10 +276,25 @@ void RasterCache::Adopt(Entry& entry, const Pending& pending, std::shared_ptr<Te
         return;
     }
     std::size_t held = HeldBytes(*texture);
+    const Texture* adopted = texture.get();
     bytes_ += held;
     entry.rasters.push_back(
         {pending.width, pending.height, std::move(texture), frame_, true, held});
     DropRungs(entry);
+    // What it replaces goes now, not when the budget is passed: the largest sprites settle
+    // through several sizes in a zoom, and each of theirs costs screens of pixels.
+    auto askedFor = [&](const Raster& r) {
+        return std::any_of(entry.asked.begin(), entry.asked.end(), [&](const Asked& a) {
+            return a.frame >= frame_ - 1 && a.width == r.width && a.height == r.height;
+        });
+    };
+    std::erase_if(entry.rasters, [&](const Raster& r) {
+        bool drop = r.texture.get() != adopted && !askedFor(r);
+        if (drop) {
+            bytes_ -= r.bytes;
+        }
+        return drop;
+    });
 }
 
 void RasterCache::BeginFrame() {

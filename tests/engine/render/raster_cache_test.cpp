@@ -124,30 +124,42 @@ TEST_F(Rasters, TintedAndMirroredCopiesCountInTheBudget) {
 }
 
 TEST_F(Rasters, ALargeSpriteScalesItsRasterWhileMovingAndSettlesFromTheWorker) {
-    Asset("Resources/Sprites/Big.svg", Svg(500, 500, "#3060ff"));
-    auto sprite = LoadSprite("Sprites/Big");
-    ASSERT_TRUE(sprite);
-    auto side = [&](int size) {
-        auto texture = sprite->Raster(size, size);
-        return texture ? texture->width() : 0;
-    };
-    ASSERT_EQ(side(500), 500) << "a first raster is made at once, whatever its size";
-    Step();
-    for (int size : {600, 610, 620, 630}) {
-        EXPECT_EQ(side(size), 500) << "in motion: no rung, the raster it has";
+    // Another sprite of the same picture may still draw the first size: then it stays.
+    for (bool firstSizeStillDrawn : {false, true}) {
+        SCOPED_TRACE(firstSizeStillDrawn ? "first size still drawn" : "first size left");
+        std::string name = firstSizeStillDrawn ? "Sprites/BigTwice" : "Sprites/Big";
+        Asset("Resources/" + name + ".svg", Svg(500, 500, "#3060ff"));
+        auto sprite = LoadSprite(name);
+        ASSERT_TRUE(sprite);
+        std::size_t count = cache().count();
+        std::size_t bytes = cache().bytes();
+        auto side = [&](int size) {
+            if (firstSizeStillDrawn && size != 500) {
+                sprite->Raster(500, 500);
+            }
+            auto texture = sprite->Raster(size, size);
+            return texture ? texture->width() : 0;
+        };
+        ASSERT_EQ(side(500), 500) << "a first raster is made at once, whatever its size";
+        Step();
+        for (int size : {600, 610, 620, 630}) {
+            EXPECT_EQ(side(size), 500) << "in motion: no rung, the raster it has";
+            EXPECT_EQ(cache().pending(), 0U);
+            Step();
+        }
+        // Settled: the size is made on the worker and drawn from a fixed frame on.
+        for (std::int64_t i = 0; i < RasterCache::kWorkerFrames; ++i) {
+            EXPECT_EQ(side(630), 500) << "frame " << i;
+            EXPECT_EQ(cache().pending(), 1U) << "frame " << i;
+            Step();
+        }
+        EXPECT_EQ(side(630), 630);
         EXPECT_EQ(cache().pending(), 0U);
-        Step();
+        // The raster it replaces goes at once, unless it is still drawn.
+        EXPECT_EQ(cache().count() - count, firstSizeStillDrawn ? 2U : 1U);
+        EXPECT_EQ(cache().bytes() - bytes,
+                  ((firstSizeStillDrawn ? 500U * 500U : 0U) + 630U * 630U) * 4U);
     }
-    // Settled: the size is made on the worker and drawn from a fixed frame on.
-    for (std::int64_t i = 0; i < RasterCache::kWorkerFrames; ++i) {
-        EXPECT_EQ(side(630), 500) << "frame " << i;
-        EXPECT_EQ(cache().pending(), 1U) << "frame " << i;
-        Step();
-    }
-    EXPECT_EQ(side(630), 630);
-    EXPECT_EQ(cache().pending(), 0U);
-    EXPECT_EQ(cache().count(), 2U);
-    EXPECT_EQ(cache().bytes(), (500U * 500U + 630U * 630U) * 4U);
 }
 
 TEST_F(Rasters, AWorkersRasterOfScreensOfPixelsArrivesABandOfRowsAFrameLater) {
