@@ -26,6 +26,7 @@
 #include "bench_support.h"
 #include "data/player_data_mgr.h"
 #include "engine/core/engine.h"
+#include "engine/platform/heap_tuning.h"
 #include "engine/render/render_system.h"
 #include "frame/scenes_mgr.h"
 #include "gameplay/frog.h"
@@ -52,6 +53,7 @@ std::string SceneOf(int id) {
 class Levels : public bench_support::BenchEngine {
   public:
     Levels() {
+        engine::platform::KeepLargeBuffersApart();  // as the game does
         fs::path source(PONDHOP_SOURCE_ASSETS);
         LinkShipped(source);
         fs::create_directory_symlink(source / "Datas", assetsDir() / "Datas");

@@ -12,6 +12,7 @@
 #include "data/data_mgr.h"
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
+#include "engine/platform/heap_tuning.h"
 #include "engine/render/render_system.h"
 #include "frame/scenes_mgr.h"
 #include "net/server_config.h"
@@ -57,6 +58,7 @@ bool ScreenshotsWritten(engine::Engine& engine) {
 }  // namespace
 
 int RunGame(const CommandLine& options, const std::function<void(engine::Engine&)>& prepare) {
+    engine::platform::KeepLargeBuffersApart();
     std::error_code ec;
     if (!std::filesystem::is_directory(options.engine.assetsDir / "Scenes", ec)) {
         return Fail("no assets folder at " + options.engine.assetsDir.string() +
