@@ -99,9 +99,13 @@ bool IsOpaque(SDL_Surface& surface) {
     return opaque;
 }
 
+RenderContext::RenderContext(SDL_Renderer* r)
+    : renderer(r), rasterFormat(SDL_AllocFormat(SDL_PIXELFORMAT_ABGR8888)) {}
+
 RenderContext::~RenderContext() {
     // Takes every texture it made with it.
     SDL_DestroyRenderer(renderer);
+    SDL_FreeFormat(rasterFormat);
 }
 
 Texture::Impl::~Impl() {
