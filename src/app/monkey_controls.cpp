@@ -1,11 +1,14 @@
 #include "app/monkey_controls.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/simulated_ad_network.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_registry.h"
 #include "engine/ui/event_handlers.h"
+#include "engine/ui/execute_events.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -102,11 +105,36 @@ std::vector<TappableControl> TappableControls(engine::Engine& engine) {
 }
 
 std::optional<TappableControl> ControlAt(engine::Engine& engine, engine::Vec2 at) {
-    for (TappableControl& control : TappableControls(engine)) {
-        if (control.rect.Contains(at) &&
-            (!control.object || IsWithin(engine::RaycastUi(engine, at).object, *control.object))) {
-            return std::move(control);
+    if (auto* services = engine::platform::PlatformServices::Find(engine);
+        services && services->simulatedAds().screen().showing()) {
+        for (TappableControl& control : TappableControls(engine)) {
+            if (control.rect.Contains(at)) {
+                return std::move(control);
+            }
         }
+        return std::nullopt;
+    }
+    // The tap's events go where the ray lands, or to the nearest ancestor that handles them,
+    // whether or not the control's centre is on top (a button half under a panel, or one
+    // whose middle a mask clips, still takes a tap on the part that shows).
+    engine::GameObject* hit = engine::RaycastUi(engine, at).object;
+    for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
+        engine::GameObject& object = t->gameObject();
+        if (!engine::events::HasHandler<engine::IPointerClickHandler>(object) &&
+            !engine::events::HasHandler<engine::IPointerDownHandler>(object)) {
+            continue;
+        }
+        const auto& components = object.components();
+        if (std::none_of(components.begin(), components.end(),
+                         [](const auto& c) { return TakesTaps(*c); })) {
+            return std::nullopt;  // a control that ignores taps now
+        }
+        TappableControl control{&object, at, {at.x, at.y, 0, 0}, object.name(), LabelOf(object)};
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(&object.transform())) {
+            control.center = engine::ScreenCenterOf(*rect);
+            control.rect = rect->screenRect();
+        }
+        return control;
     }
     return std::nullopt;
 }

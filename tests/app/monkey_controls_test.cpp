@@ -9,6 +9,8 @@
 #include "button_scene.h"
 #include "engine/core/engine.h"
 #include "engine/platform/platform_services.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_raycast.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -127,5 +129,58 @@ INSTANTIATE_TEST_SUITE_P(Pages, MonkeyControls,
                              return param.param.kind == AdScreen::Kind::Rewarded ? "Rewarded"
                                                                                  : "Interstitial";
                          });
+
+// A button whose middle lies under a panel that takes rays but no taps: a tap on the part
+// that shows still reaches the button, and is kept as a tap on it (a tap on the debug panel's
+// wipe button went unnamed so, and the wiped progress counted as lost).
+constexpr const char* kCoveredButtonScene = R"({"objects": [
+    {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+    {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+     "children": [
+        {"name": "PlayBtn", "components": [
+            {"type": "RectTransform", "sizeDelta": [300, 120]}, {"type": "Image"},
+            {"type": "Button"}],
+         "children": [{"name": "Label", "components": [
+            {"type": "RectTransform", "sizeDelta": [300, 120]},
+            {"type": "Text", "text": "Play", "raycastTarget": false}]}]},
+        {"name": "Cover", "components": [
+            {"type": "RectTransform", "sizeDelta": [100, 200]}, {"type": "Image"}]}]}]})";
+
+TEST(MonkeyControlAt, ATapOnTheUncoveredPartOfAButtonIsATapOnIt) {
+    testing_support::Sandbox folders{0.05};
+    ASSERT_EQ(folders.CopyTransitionUi(PONDHOP_SOURCE_ASSETS), "");
+    folders.Asset("Scenes/InitScene.json", kCoveredButtonScene);
+    app::CommandLine options;
+    options.engine.assetsDir = folders.assetsDir();
+    options.engine.dataDir = folders.dataDir();
+    options.engine.headless = true;
+    options.engine.fixedDt = 0.05;
+    options.engine.frames = 10;
+    std::vector<std::string> listed;
+    std::string onTheSide, onTheCover;
+    ASSERT_EQ(app::RunGame(
+                  options,
+                  [&](engine::Engine& engine) {
+                      engine.AddHook(engine::Phase::Render, [&, &engine = engine] {
+                          if (engine.time().frameCount() != 5) {
+                              return;
+                          }
+                          listed = Names(app::TappableControls(engine));
+                          auto* play = dynamic_cast<engine::RectTransform*>(
+                              &engine.world().Find("PlayBtn")->transform());
+                          ASSERT_TRUE(play);
+                          engine::Vec2 middle = engine::ScreenCenterOf(*play);
+                          auto side = app::ControlAt(engine, {play->screenRect().x + 2, middle.y});
+                          onTheSide = side ? app::Describe(*side) : "none";
+                          auto cover = app::ControlAt(engine, middle);
+                          onTheCover = cover ? app::Describe(*cover) : "none";
+                      });
+                  }),
+              0);
+    EXPECT_EQ(listed, std::vector<std::string>{}) << "its centre is under the cover";
+    EXPECT_EQ(onTheSide, "PlayBtn \"Play\"");
+    EXPECT_EQ(onTheCover, "none") << "the cover takes the ray and handles nothing";
+}
 
 }  // namespace
