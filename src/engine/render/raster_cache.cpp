@@ -1,5 +1,7 @@
 #include "engine/render/raster_cache.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -117,6 +119,13 @@ std::shared_ptr<Texture> RasterCache::Get(const Sprite& sprite,
     }
     if (int longest = std::max(width, height); longest > Sprite::kMaxRasterSide) {
         double shrink = static_cast<double>(Sprite::kMaxRasterSide) / longest;
+        width = std::max(1, static_cast<int>(width * shrink));
+        height = std::max(1, static_cast<int>(height * shrink));
+    }
+    // Held to an area of the same shape: as the sprite grows on, that size stays put.
+    if (auto cap = kMaxRasterScreens * static_cast<double>(viewPixels_);
+        cap > 0 && static_cast<double>(width) * height > cap) {
+        double shrink = std::sqrt(cap / (static_cast<double>(width) * height));
         width = std::max(1, static_cast<int>(width * shrink));
         height = std::max(1, static_cast<int>(height * shrink));
     }
@@ -297,8 +306,23 @@ void RasterCache::Adopt(Entry& entry, const Pending& pending, std::shared_ptr<Te
     });
 }
 
+RasterCache::RasterCache(std::shared_ptr<RenderContext> context, std::size_t budget)
+    : context_(std::move(context)), budget_(budget) {
+    ReadViewSize();
+}
+
+void RasterCache::ReadViewSize() {
+    int w = 0;
+    int h = 0;
+    if (context_ && context_->renderer &&
+        SDL_GetRendererOutputSize(context_->renderer, &w, &h) == 0) {
+        viewPixels_ = static_cast<long>(w) * h;
+    }
+}
+
 void RasterCache::BeginFrame() {
     ++frame_;
+    ReadViewSize();
     motionPixels_ = 0;
     TakeDue();
 }

@@ -50,10 +50,13 @@ class RasterCache {
     // A raster of the worker's larger than this is made into its texture a band of rows of
     // about this many pixels a frame.
     static constexpr long kBandPixels = 1'000'000;
+    // A sprite drawn larger than this many screens shows a small part of itself (a level's
+    // backdrop in the win zoom): its raster is held to that many screens of pixels and scaled
+    // up, so that it does not cost several screens of memory for the strip that shows.
+    static constexpr double kMaxRasterScreens = 2.5;
 
     explicit RasterCache(std::shared_ptr<RenderContext> context,
-                         std::size_t budget = kDefaultBudget)
-        : context_(std::move(context)), budget_(budget) {}
+                         std::size_t budget = kDefaultBudget);
 
     // The raster of `sprite` for drawing at `width` by `height` pixels; null with a reason in
     // `error` when it cannot be made. `made` tells whether a new raster was made.
@@ -142,6 +145,7 @@ class RasterCache {
     void Evict();
     // Counts again what each raster holds: the painter may have made copies of it.
     void Recount();
+    void ReadViewSize();
 
     std::shared_ptr<RenderContext> context_;
     std::size_t budget_;
@@ -149,6 +153,7 @@ class RasterCache {
     std::int64_t frame_ = 0;
     long motionPixels_ = 0;  // made this frame for sizes in motion
     long workerPixels_ = 0;  // in the worker's hands
+    long viewPixels_ = 0;    // of the renderer's output, read at the start of each frame
     std::map<const Sprite::Source*, Entry> entries_;
     // Last, so that it stops before the entries whose results it makes go.
     RasterWorker<Made> worker_;

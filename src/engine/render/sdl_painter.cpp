@@ -200,17 +200,34 @@ void SdlPainter::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect
     SDL_RenderCopy(renderer_, texture, &part, &shown);
 }
 
-bool SdlPainter::Covers(const Texture& texture, const RectF& dst, const Color& tint,
-                        float rotationDegrees) const {
+std::optional<SdlPainter::PixelRect> SdlPainter::PlacedOpaque(const Texture& texture,
+                                                              const RectF& dst, const Color& tint,
+                                                              float rotationDegrees) const {
     const Texture::Impl& impl = texture.impl();
     if (!software_ || !renderer_ || BlendFor(impl, tint, rotationDegrees) != SDL_BLENDMODE_NONE ||
         !impl.BelongsTo(context_)) {
-        return false;
+        return std::nullopt;
     }
     SDL_FRect to{dst.x, static_cast<float>(height_) - dst.y - dst.h, dst.w, dst.h};
-    PixelRect placed = Placed(to);
-    return placed.x <= 0 && placed.y <= 0 && placed.x + placed.w >= width_ &&
-           placed.y + placed.h >= height_;
+    return Placed(to);
+}
+
+bool SdlPainter::Covers(const Texture& texture, const RectF& dst, const Color& tint,
+                        float rotationDegrees) const {
+    std::optional<PixelRect> placed = PlacedOpaque(texture, dst, tint, rotationDegrees);
+    return placed && placed->x <= 0 && placed->y <= 0 && placed->x + placed->w >= width_ &&
+           placed->y + placed->h >= height_;
+}
+
+std::optional<RectF> SdlPainter::Hides(const Texture& texture, const RectF& dst, const Color& tint,
+                                       float rotationDegrees) const {
+    std::optional<PixelRect> placed = PlacedOpaque(texture, dst, tint, rotationDegrees);
+    if (!placed || placed->w <= 2 || placed->h <= 2) {
+        return std::nullopt;
+    }
+    return RectF{static_cast<float>(placed->x + 1),
+                 static_cast<float>(height_ - placed->y - placed->h + 1),
+                 static_cast<float>(placed->w - 2), static_cast<float>(placed->h - 2)};
 }
 
 SDL_Texture* SdlPainter::Variant(const Texture& texture, const Color& tint, int flip, bool& bake) {

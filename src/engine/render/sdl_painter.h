@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/painter.h"
@@ -42,6 +43,10 @@ class SdlPainter : public Painter {
     // that blends.
     bool Covers(const Texture& texture, const RectF& dst, const Color& tint,
                 float rotationDegrees) const;
+    // The part of the view (pixels, y up) that drawing `texture` into `dst` hides, a pixel in
+    // from its edges against rounding; none where Covers could never say so.
+    std::optional<RectF> Hides(const Texture& texture, const RectF& dst, const Color& tint,
+                               float rotationDegrees) const;
 
   private:
     struct PixelRect {
@@ -50,6 +55,9 @@ class SdlPainter : public Painter {
         int w;
         int h;
     };
+    // Where an opaque texture drawn into `dst` lands (SDL's top-left pixels), for Covers.
+    std::optional<PixelRect> PlacedOpaque(const Texture& texture, const RectF& dst,
+                                          const Color& tint, float rotationDegrees) const;
     static PixelRect Placed(const SDL_FRect& to);
     // Copies `src` of `texture` unturned into `to` (SDL's top-left pixels).
     void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& to);

@@ -146,8 +146,8 @@ void SdlRenderSystem::DrawWorld() {
             Place(*d.renderer, eye, unitsPerPixel);
         }
     }
-    std::size_t first = FirstShown();
-    if (first == 0) {
+    Shown shown = WhatShows();
+    if (shown.first == 0) {
         Color background = camera ? camera->backgroundColor : Camera::kDefaultBackground;
         // A fill, not a clear: a clear would ignore the viewport and paint the bars too.
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -155,32 +155,66 @@ void SdlRenderSystem::DrawWorld() {
                                SdlChannel(background.b), 255);
         SDL_RenderFillRect(renderer, nullptr);
     }
-    for (std::size_t i = first; i < placed_.size(); ++i) {
+    for (std::size_t i = shown.first; i < placed_.size(); ++i) {
         const Placed& p = placed_[i];
         if (auto texture = p.sprite->Raster(rasters_, p.width, p.height)) {
-            painter_.DrawTurned(*texture, p.dst, p.color, p.flipX, p.flipY, p.rotation, p.pivot);
+            DrawPlaced(p, *texture, i < shown.coverAt ? &shown.cover : nullptr);
         }
     }
     placed_.clear();
 }
 
-std::size_t SdlRenderSystem::FirstShown() {
+void SdlRenderSystem::DrawPlaced(const Placed& p, const Texture& texture, const RectF* cover) {
+    if (!cover) {
+        painter_.DrawTurned(texture, p.dst, p.color, p.flipX, p.flipY, p.rotation, p.pivot);
+        return;
+    }
+    // The bands above and below the cover, then those beside it.
+    auto w = static_cast<float>(viewRect_.w);
+    auto h = static_cast<float>(viewRect_.h);
+    float top = cover->y + cover->h;
+    float right = cover->x + cover->w;
+    for (const RectF& band :
+         {RectF{0, 0, w, cover->y}, RectF{0, top, w, h - top},
+          RectF{0, cover->y, cover->x, cover->h}, RectF{right, cover->y, w - right, cover->h}}) {
+        if (band.w > 0 && band.h > 0) {
+            painter_.PushClip(band);
+            painter_.DrawTurned(texture, p.dst, p.color, p.flipX, p.flipY, p.rotation, p.pivot);
+            painter_.PopClip();
+        }
+    }
+}
+
+SdlRenderSystem::Shown SdlRenderSystem::WhatShows() {
     // What a later opaque sprite hides wholly (the world's backdrop under the field at zoom)
     // keeps the raster it has, undrawn: a raster made for the size it would show at costs
-    // screens of pixels and shows nothing.
-    std::size_t first = 0;
+    // screens of pixels and shows nothing. Where such a sprite hides a large part of the view,
+    // what lies under it is drawn only around it: at zoom the backdrop is scaled up from a
+    // raster held to a few screens, and scaling the whole view of it cost milliseconds.
+    Shown shown;
+    const float quarter = static_cast<float>(viewRect_.w) * static_cast<float>(viewRect_.h) / 4;
     for (std::size_t i = placed_.size(); i-- > 0;) {
         const Placed& p = placed_[i];
         auto held = p.sprite->Held(rasters_, p.width, p.height);
-        if (held && painter_.Covers(*held, p.dst, p.color, p.rotation)) {
-            first = i;
+        if (!held) {
+            continue;
+        }
+        if (painter_.Covers(*held, p.dst, p.color, p.rotation)) {
+            shown.first = i;
             break;
         }
+        if (shown.coverAt == 0) {
+            if (std::optional<RectF> hides = painter_.Hides(*held, p.dst, p.color, p.rotation);
+                hides && hides->w * hides->h >= quarter) {
+                shown.coverAt = i;
+                shown.cover = *hides;
+            }
+        }
     }
-    for (std::size_t i = 0; i < first; ++i) {
+    for (std::size_t i = 0; i < shown.first; ++i) {
         placed_[i].sprite->Held(rasters_, placed_[i].width, placed_[i].height);
     }
-    return first;
+    return shown;
 }
 
 void SdlRenderSystem::Place(SpriteRenderer& r, Vec3 eye, float unitsPerPixel) {

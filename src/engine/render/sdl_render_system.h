@@ -76,8 +76,17 @@ class SdlRenderSystem final : public RenderSystem {
         Vec2 pivot;
     };
     void Place(SpriteRenderer& renderer, Vec3 eye, float unitsPerPixel);
-    // The first of placed_ that a later one does not hide wholly.
-    std::size_t FirstShown();
+    // What of placed_ shows: from `first` on, what a later one does not hide wholly; and
+    // before `coverAt`, only outside `cover`, the part of the view a large opaque sprite hides
+    // (the field over the world's backdrop at zoom).
+    struct Shown {
+        std::size_t first = 0;
+        std::size_t coverAt = 0;
+        RectF cover;
+    };
+    Shown WhatShows();
+    // Draws a placed sprite, only outside `cover` when given.
+    void DrawPlaced(const Placed& placed, const Texture& texture, const RectF* cover);
     void DrawOverlays();
     void Insert(OverlayEntry entry);
     void WriteDueScreenshots();

@@ -169,7 +169,7 @@ TEST_F(Rasters, AWorkersRasterOfScreensOfPixelsArrivesABandOfRowsAFrameLater) {
         std::size_t bands;
     };
     int n = 0;
-    for (const Case& c : {Case{630, 0, 0}, Case{1400, 1, 2}, Case{2200, 4, 5}}) {
+    for (const Case& c : {Case{630, 0, 0}, Case{1400, 1, 2}, Case{1500, 2, 3}}) {
         SCOPED_TRACE(c.side);
         std::string name = "Sprites/Big" + std::to_string(n++);
         Asset("Resources/" + name + ".svg", Svg(500, 500, "#3060ff"));
@@ -194,6 +194,28 @@ TEST_F(Rasters, AWorkersRasterOfScreensOfPixelsArrivesABandOfRowsAFrameLater) {
         EXPECT_EQ(cache().pending(), 0U);
         Step();
     }
+}
+
+// A level's backdrop, larger than the view, zoomed to half as large again: its raster is held
+// to a few screens of pixels, of its own shape, and stays that one raster as it grows on.
+TEST_F(Rasters, ASpriteOfManyScreensIsRasterisedAtAFewScreensOfPixels) {
+    Asset("Resources/Sprites/Backdrop.svg", Svg(1920, 1120, "#5e9a52"));
+    auto sprite = LoadSprite("Sprites/Backdrop");
+    ASSERT_TRUE(sprite);
+    const double cap = RasterCache::kMaxRasterScreens * 1280 * 720;
+    std::vector<int> widths;
+    for (int width : {2880, 2880, 3200, 3600}) {
+        auto texture = sprite->Raster(width, width * 7 / 12);
+        ASSERT_TRUE(texture);
+        widths.push_back(texture->width());
+        EXPECT_LE(static_cast<double>(texture->width()) * texture->height(), cap * 1.01);
+        EXPECT_NEAR(static_cast<double>(texture->width()) / texture->height(), 12.0 / 7, 0.01);
+        for (std::int64_t i = 0; i <= RasterCache::kWorkerFrames + 4; ++i) {
+            Step();
+        }
+    }
+    EXPECT_EQ(widths, std::vector<int>(4, widths.front()));
+    EXPECT_EQ(sprite->rasterCount(), 1);
 }
 
 TEST_F(Rasters, ARasterARoundingOffItsSizeIsFoundAgain) {

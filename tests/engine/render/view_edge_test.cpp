@@ -44,8 +44,10 @@ TEST_F(ViewEdges, ASpriteScaledPastEveryEdgeShowsThePartOfItselfThatIsInView) {
         big.transform().SetLocalScale({scale, scale, 1});
         Step();
         SCOPED_TRACE(scale);
-        EXPECT_TRUE(SameColor(Beside({2, 0}, -2), kRed));
-        EXPECT_TRUE(SameColor(Beside({2, 0}, 2), kBlue));
+        // Held to a few screens of pixels, a raster this large is scaled up: its edge between
+        // the colours spreads over a screen pixel or two.
+        EXPECT_TRUE(SameColor(Beside({2, 0}, -3), kRed));
+        EXPECT_TRUE(SameColor(Beside({2, 0}, 3), kBlue));
         EXPECT_TRUE(SameColor(render().ReadPixel(0, 0), kRed)) << "the far left edge";
         EXPECT_TRUE(SameColor(render().ReadPixel(1279, 719), kBlue)) << "the far right edge";
     }
@@ -83,6 +85,44 @@ TEST_F(ViewEdges, WhatAnOpaqueSpriteHidesWhollyStaysHiddenAndWhatShowsPastItIsDr
         engine::Destroy(ring.gameObject());
         Step();
     }
+}
+
+// What lies under a large opaque sprite is drawn only around it, in bands: every pixel of a
+// row and a column through the cover is the cover's or the backdrop's, with no gap between.
+TEST_F(ViewEdges, WhatAnOpaqueSpriteHidesInPartIsDrawnAroundItWithoutAGap) {
+    auto& under = AddSprite("Sprites/Green", {0, 0}, "Under");
+    under.transform().SetLocalScale({20, 20, 1});
+    // Of its raster's own shape, so that the raster is opaque: 10 by 6 units of the 17.8 by 10
+    // the view shows, from (-3, -2) to (7, 4).
+    Asset("Resources/Sprites/Board.svg", Svg(500, 300, "#ffffff"));
+    auto& cover = AddSprite("Sprites/Board", {2, 1}, "Cover");
+    cover.transform().SetLocalScale({2, 2, 1});
+    Step(2);  // the cover is known to be opaque once it has a raster
+    engine::Vec2 lowLeft = engine::Camera::main()->WorldToScreenPoint({-3, -2, 0});
+    engine::Vec2 highRight = engine::Camera::main()->WorldToScreenPoint({7, 4, 0});
+    auto expected = [](float at, float from, float to) {
+        return at < from - 2 || at > to + 2 ? 0 : at > from + 2 && at < to - 2 ? 1 : 2;
+    };
+    engine::Vec2 middle = engine::Camera::main()->WorldToScreenPoint({2, 1, 0});
+    auto check = [&](int x, int y, int want) {
+        Color c = render().ReadPixel(x, y);
+        // Both colours are full green; a gap would let the sky's in.
+        bool gap = c.g < 0.97F;
+        EXPECT_TRUE(want == 0   ? SameColor(c, kGreen)
+                    : want == 1 ? SameColor(c, kWhite)
+                                : !gap)
+            << "pixel " << x << ", " << y << ": " << c.r << " " << c.g << " " << c.b;
+    };
+    for (int x = 0; x < 1280; ++x) {
+        check(x, static_cast<int>(middle.y),
+              expected(static_cast<float>(x), lowLeft.x, highRight.x));
+    }
+    for (int y = 0; y < 720; ++y) {
+        check(static_cast<int>(middle.x), y,
+              expected(static_cast<float>(y), lowLeft.y, highRight.y));
+    }
+    EXPECT_TRUE(SameColor(render().ReadPixel(0, 0), kGreen)) << "a corner of the view";
+    EXPECT_TRUE(SameColor(render().ReadPixel(1279, 719), kGreen)) << "the opposite corner";
 }
 
 TEST_F(ViewEdges, WhatAnOpaqueSpriteHidesWhollyMakesNoRasterForItsSizeAndShowsOnceUncovered) {
