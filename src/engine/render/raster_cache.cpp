@@ -10,6 +10,20 @@
 
 namespace engine {
 
+RasterCache::RasterCache(std::shared_ptr<RenderContext> context, std::size_t budget)
+    : context_(std::move(context)), budget_(budget) {
+    ReadViewSize();
+}
+
+void RasterCache::ReadViewSize() {
+    int w = 0;
+    int h = 0;
+    if (context_ && context_->renderer &&
+        SDL_GetRendererOutputSize(context_->renderer, &w, &h) == 0) {
+        viewPixels_ = static_cast<long>(w) * h;
+    }
+}
+
 int RasterCache::Rung(float base, int wanted) {
     if (base <= 0) {
         return wanted;
@@ -304,20 +318,6 @@ void RasterCache::Adopt(Entry& entry, const Pending& pending, std::shared_ptr<Te
         }
         return drop;
     });
-}
-
-RasterCache::RasterCache(std::shared_ptr<RenderContext> context, std::size_t budget)
-    : context_(std::move(context)), budget_(budget) {
-    ReadViewSize();
-}
-
-void RasterCache::ReadViewSize() {
-    int w = 0;
-    int h = 0;
-    if (context_ && context_->renderer &&
-        SDL_GetRendererOutputSize(context_->renderer, &w, &h) == 0) {
-        viewPixels_ = static_cast<long>(w) * h;
-    }
 }
 
 void RasterCache::BeginFrame() {

@@ -192,7 +192,13 @@ SdlRenderSystem::Shown SdlRenderSystem::WhatShows() {
     // what lies under it is drawn only around it: at zoom the backdrop is scaled up from a
     // raster held to a few screens, and scaling the whole view of it cost milliseconds.
     Shown shown;
-    const float quarter = static_cast<float>(viewRect_.w) * static_cast<float>(viewRect_.h) / 4;
+    auto w = static_cast<float>(viewRect_.w);
+    auto h = static_cast<float>(viewRect_.h);
+    auto inView = [&](const RectF& r) {
+        float across = std::min(r.x + r.w, w) - std::max(r.x, 0.0F);
+        float up = std::min(r.y + r.h, h) - std::max(r.y, 0.0F);
+        return across > 0 && up > 0 ? across * up : 0.0F;
+    };
     for (std::size_t i = placed_.size(); i-- > 0;) {
         const Placed& p = placed_[i];
         auto held = p.sprite->Held(rasters_, p.width, p.height);
@@ -205,7 +211,7 @@ SdlRenderSystem::Shown SdlRenderSystem::WhatShows() {
         }
         if (shown.coverAt == 0) {
             if (std::optional<RectF> hides = painter_.Hides(*held, p.dst, p.color, p.rotation);
-                hides && hides->w * hides->h >= quarter) {
+                hides && inView(*hides) >= w * h / 4) {
                 shown.coverAt = i;
                 shown.cover = *hides;
             }
