@@ -92,18 +92,28 @@ std::optional<engine::Json> Monkey::Next() {
     }
     engine::Json step = input_.Next();
     // A planned tap may reach another control than the one it was planned for (a burst over
-    // a panel that changes): what it reaches now is what it is kept as.
+    // a panel that changes): what it reaches now is what it is kept as. A drag is kept with
+    // the control it starts on: a short one that ends there too is a tap on it.
+    const engine::Json* at = nullptr;
     if (step.value("pointer", std::string()) == "down" && step.contains("screen")) {
-        const engine::Json& at = step.at("screen");
+        at = &step.at("screen");
+    } else if (const auto drag = step.find("drag"); drag != step.end() && drag->contains("from") &&
+                                                    drag->at("from").contains("screen")) {
+        at = &drag->at("from").at("screen");
+    }
+    if (at) {
         std::optional<TappableControl> control =
-            ControlAt(engine_, {at.at(0).get<float>(), at.at(1).get<float>()});
+            ControlAt(engine_, {at->at(0).get<float>(), at->at(1).get<float>()});
         if (control) {
             step["control"] = Describe(*control);
         } else {
             step.erase("control");
         }
     }
-    wipeAsked_ = wipeAsked_ || WipesProgress(step);
+    if (WipesProgress(step)) {
+        wipeAsked_ = true;
+        wipeAskedAfterLoads_ = engine_.scenes().loadCount();
+    }
     kept_.push_back({engine_.scenes().activeSceneName(), step});
     if (kept_.size() > kKept) {
         kept_.pop_front();
@@ -167,7 +177,7 @@ void Monkey::SceneLoaded() {
     scene_ = engine_.scenes().activeSceneName();
     ++visits_[scene_];
     lastTappable_ = engine_.time().unscaledTime();
-    if (wipeAsked_) {
+    if (wipeAsked_ && loads_ > wipeAskedAfterLoads_) {
         progress_.Forget();
         wipeAsked_ = false;
     }

@@ -76,7 +76,10 @@ class Monkey {
     double lastTappable_ = 0;
     double nextLook_ = 0;
     std::optional<double> transitionSince_;
+    // A step that may delete the progress on purpose, and the scene loads there had been when
+    // it was taken: only a load after it can show the deletion.
     bool wipeAsked_ = false;
+    std::int64_t wipeAskedAfterLoads_ = 0;
     bool quitByGame_ = false;
     std::string failure_;
     int hook_ = 0;

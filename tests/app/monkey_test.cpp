@@ -1,6 +1,8 @@
 // The monkey's watchdogs on small scenes of their own, through the real game's start.
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "app/monkey.h"
@@ -10,6 +12,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/ui/event_handlers.h"
+#include "engine/ui/pointer_event_data.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -113,6 +117,62 @@ TEST_F(Monkey, LostProgressFails) {
                            }),
               app::Monkey::kFailExit);
     EXPECT_TRUE(log.Contains("level 1 was won and is not any more")) << "seen on the reload";
+}
+
+// Deletes the progress file when clicked, as the debug panel's wipe button does, and loads the
+// scene again so that the monkey looks at the progress.
+class WipeOnClick : public engine::Component, public engine::IPointerClickHandler {
+  public:
+    int* wipes = nullptr;
+    int* dragWipes = nullptr;  // clicks that ended a drag: the press moved first
+
+  protected:
+    void OnPointerClick(engine::PointerEventData& data) override {
+        std::filesystem::remove(engine::Engine::Current().app().persistentDataDir /
+                                PlayerDataMgr::Save_Data_FILE_NAME);
+        if (wipes && dragWipes) {
+            ++*wipes;
+            engine::Vec2 moved{data.position.x - data.pressPosition.x,
+                               data.position.y - data.pressPosition.y};
+            *dragWipes += std::hypot(moved.x, moved.y) > 5 ? 1 : 0;
+        }
+        engine::Engine::Current().scenes().LoadScene("InitScene");
+    }
+};
+
+// The wipe button covers the screen, so every drag starts and ends on it; a drag that ends as
+// a click on it is a wipe asked for, as a tap is (seed 1940 failed: "the progress file ... is
+// gone").
+TEST_F(Monkey, ADragThatEndsAsATapOnTheWipeButtonIsAWipeAskedFor) {
+    folders_.Asset("Scenes/InitScene.json", R"({"objects": [
+        {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+        {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+         "children": [{"name": "btnItem", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
+            {"type": "Image"}, {"type": "Button"}, {"type": "WipeOnClick"}],
+          "children": [{"name": "Text", "components": [{"type": "RectTransform"},
+            {"type": "Text", "text": "删档", "raycastTarget": false}]}]}]}]})");
+    std::ofstream(folders_.dataDir() / "SaveData.json")
+        << R"({"unlockedLevels": [1, 2], "completeLevels": [1]})";
+    options_.monkey = 60;
+    int wipes = 0;
+    int dragWipes = 0;
+    engine::LogCapture log;
+    EXPECT_EQ(app::RunGame(options_,
+                           [&](engine::Engine& engine) {
+                               engine.components().Register<WipeOnClick>();
+                               engine.AddHook(engine::Phase::Render, [&engine, &wipes, &dragWipes] {
+                                   if (auto* b = engine.world().FindObjectOfType<WipeOnClick>()) {
+                                       b->wipes = &wipes;
+                                       b->dragWipes = &dragWipes;
+                                   }
+                               });
+                               PlayerDataMgr::Instance();
+                           }),
+              0);
+    EXPECT_FALSE(log.Contains("monkey: seed 11 failed"));
+    EXPECT_GT(dragWipes, 0) << "no drag ended as a click (of " << wipes << " wipes)";
 }
 
 }  // namespace
