@@ -9,6 +9,7 @@
 #include "app/run_game.h"
 #include "button_scene.h"
 #include "data/player_data_mgr.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
