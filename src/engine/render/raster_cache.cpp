@@ -131,15 +131,15 @@ std::shared_ptr<Texture> RasterCache::Get(const Sprite& sprite,
         made = true;
         return Make(entry, *source, 0, 0, true, error);
     }
-    if (int longest = std::max(width, height); longest > Sprite::kMaxRasterSide) {
-        double shrink = static_cast<double>(Sprite::kMaxRasterSide) / longest;
-        width = std::max(1, static_cast<int>(width * shrink));
-        height = std::max(1, static_cast<int>(height * shrink));
-    }
-    // Held to an area of the same shape: as the sprite grows on, that size stays put.
+    // Held to the longest side a raster may have, and to an area of a few screens of the same
+    // shape, so that as the sprite grows on its raster's size stays put.
+    double shrink =
+        std::min(1.0, static_cast<double>(Sprite::kMaxRasterSide) / std::max(width, height));
     if (auto cap = kMaxRasterScreens * static_cast<double>(viewPixels_);
         cap > 0 && static_cast<double>(width) * height > cap) {
-        double shrink = std::sqrt(cap / (static_cast<double>(width) * height));
+        shrink = std::min(shrink, std::sqrt(cap / (static_cast<double>(width) * height)));
+    }
+    if (shrink < 1) {
         width = std::max(1, static_cast<int>(width * shrink));
         height = std::max(1, static_cast<int>(height * shrink));
     }

@@ -225,9 +225,10 @@ std::optional<RectF> SdlPainter::Hides(const Texture& texture, const RectF& dst,
     if (!placed || placed->w <= 2 || placed->h <= 2) {
         return std::nullopt;
     }
-    return RectF{static_cast<float>(placed->x + 1),
+    RectF hidden{static_cast<float>(placed->x + 1),
                  static_cast<float>(height_ - placed->y - placed->h + 1),
                  static_cast<float>(placed->w - 2), static_cast<float>(placed->h - 2)};
+    return Intersect(hidden, {0, 0, static_cast<float>(width_), static_cast<float>(height_)});
 }
 
 SDL_Texture* SdlPainter::Variant(const Texture& texture, const Color& tint, int flip, bool& bake) {

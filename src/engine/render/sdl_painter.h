@@ -44,7 +44,8 @@ class SdlPainter : public Painter {
     bool Covers(const Texture& texture, const RectF& dst, const Color& tint,
                 float rotationDegrees) const;
     // The part of the view (pixels, y up) that drawing `texture` into `dst` hides, a pixel in
-    // from its edges against rounding; none where Covers could never say so.
+    // from its edges against rounding and cut to the view; none where Covers could never say
+    // so.
     std::optional<RectF> Hides(const Texture& texture, const RectF& dst, const Color& tint,
                                float rotationDegrees) const;
 

@@ -194,11 +194,6 @@ SdlRenderSystem::Shown SdlRenderSystem::WhatShows() {
     Shown shown;
     auto w = static_cast<float>(viewRect_.w);
     auto h = static_cast<float>(viewRect_.h);
-    auto inView = [&](const RectF& r) {
-        float across = std::min(r.x + r.w, w) - std::max(r.x, 0.0F);
-        float up = std::min(r.y + r.h, h) - std::max(r.y, 0.0F);
-        return across > 0 && up > 0 ? across * up : 0.0F;
-    };
     for (std::size_t i = placed_.size(); i-- > 0;) {
         const Placed& p = placed_[i];
         auto held = p.sprite->Held(rasters_, p.width, p.height);
@@ -211,7 +206,7 @@ SdlRenderSystem::Shown SdlRenderSystem::WhatShows() {
         }
         if (shown.coverAt == 0) {
             if (std::optional<RectF> hides = painter_.Hides(*held, p.dst, p.color, p.rotation);
-                hides && inView(*hides) >= w * h / 4) {
+                hides && hides->w * hides->h >= w * h / 4) {
                 shown.coverAt = i;
                 shown.cover = *hides;
             }
