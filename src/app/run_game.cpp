@@ -10,14 +10,12 @@
 #include "app/script_hooks.h"
 #include "app/script_runner.h"
 #include "data/data_mgr.h"
-#include "data/player_data_mgr.h"
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
 #include "engine/platform/heap_tuning.h"
 #include "engine/render/render_system.h"
 #include "frame/scenes_mgr.h"
 #include "net/server_config.h"
-#include "screens/save_failure.h"
 #include "screens/scene_load_failure.h"
 #include "screens/start_options.h"
 
@@ -124,9 +122,6 @@ int RunGame(const CommandLine& options, const std::function<void(engine::Engine&
         if (!engine.scenes().LoadNow(kFirstScene, &error)) {
             return Fail(error);
         }
-        // After the first scene, whose start-up reads the store: a write that failed there
-        // is told as soon as the handler is set.
-        PlayerDataMgr::Instance().SetWriteFailed(&SaveFailure::Handle);
         if (!options.serverConfig.is_null()) {
             ApplyServerConfig(engine, options.serverConfig);
         }
