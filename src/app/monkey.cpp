@@ -158,6 +158,10 @@ void Monkey::Watch() {
             return;
         }
     }
+    if (now >= nextPanelLook_) {
+        panels_.Look(engine_.world());
+        nextPanelLook_ = now + 0.1;
+    }
     if (now >= nextLook_) {
         // Once nothing takes a tap, every frame is looked at: a control may be up for a frame
         // only (a rewarded wait that ends and is asked for again at once).
@@ -242,11 +246,20 @@ void Monkey::Fail(const std::string& why) {
     engine_.Quit(kFailExit);
 }
 
-std::string Monkey::Summary() const {
-    std::string scenes;
-    for (const auto& [name, count] : visits_) {
-        scenes += (scenes.empty() ? "" : ", ") + name + "x" + std::to_string(count);
+namespace {
+
+// "A x2, B x1", in the order of the names.
+std::string Counts(const std::map<std::string, int>& counts) {
+    std::string out;
+    for (const auto& [name, count] : counts) {
+        out += (out.empty() ? "" : ", ") + name + "x" + std::to_string(count);
     }
+    return out;
+}
+
+}  // namespace
+
+std::string Monkey::Summary() const {
     char peak[32];
     std::snprintf(peak, sizeof peak, "%.1f", memory_.peakMb());
     std::string outcome = failed()      ? "FAILED: " + failure_
@@ -254,8 +267,8 @@ std::string Monkey::Summary() const {
                                         : "ok";
     return "monkey: seed " + std::to_string(options_.seed) + ": " + std::to_string(inputs_) +
            " inputs in " + Seconds(engine_.time().unscaledTime() - start_) + "; " +
-           std::to_string(visits_.size()) + " scenes: " + scenes + "; peak " + peak + " MB; " +
-           outcome;
+           std::to_string(visits_.size()) + " scenes: " + Counts(visits_) +
+           "; panels: " + Counts(panels_.opens()) + "; peak " + peak + " MB; " + outcome;
 }
 
 }  // namespace app

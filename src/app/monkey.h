@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/monkey_input.h"
+#include "app/monkey_panels.h"
 #include "app/monkey_watch.h"
 #include "app/script_runner.h"
 
@@ -44,7 +45,8 @@ class Monkey {
     Monkey& operator=(const Monkey&) = delete;
 
     bool failed() const { return !failure_.empty(); }
-    // One line: the seed, the inputs, the scenes visited, the peak memory, and the failure.
+    // One line: the seed, the inputs, the scenes visited, the panels opened, the peak memory,
+    // and the failure.
     std::string Summary() const;
     // The kept inputs as an input script, from the scene the first of them was made in.
     std::string Script() const;
@@ -70,6 +72,8 @@ class Monkey {
     std::deque<Input> kept_;
     std::int64_t inputs_ = 0;
     std::map<std::string, int> visits_;
+    PanelWatch panels_;
+    double nextPanelLook_ = 0;
     std::int64_t loads_ = -1;
     std::string scene_;
     double start_ = 0;

@@ -4,7 +4,11 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "gameplay/broken_floor.h"
+#include "gameplay/floor_button.h"
 #include "gameplay/frog.h"
+#include "gameplay/stump.h"
+#include "gameplay/water_pool.h"
 
 namespace app {
 
@@ -17,6 +21,13 @@ constexpr double kQuitWeight = 0.05;
 // Pixels rounded to a tenth, so that the written script reads well and replays the same.
 float Round(float v) {
     return std::round(v * 10) / 10;
+}
+
+template <class Piece>
+void AddPlaces(engine::World& world, std::vector<engine::Vec3>& places) {
+    for (const Piece* piece : world.FindObjectsOfType<Piece>()) {
+        places.push_back(piece->transform().position());
+    }
 }
 
 }  // namespace
@@ -100,24 +111,58 @@ void MonkeyInput::TapAnywhere() {
     Tap(AnyPoint(), nullptr);
 }
 
+std::optional<engine::Vec2> MonkeyInput::PiecePoint() {
+    if (!hooks_.worldToScreen) {
+        return std::nullopt;
+    }
+    engine::World& world = engine_.world();
+    std::vector<engine::Vec3> places;
+    // The pond is where every level ends: half of the aimed drags go there.
+    AddPlaces<WaterPool>(world, places);
+    if (places.empty() || Chance(0.5)) {
+        places.clear();
+        AddPlaces<Stump>(world, places);
+        AddPlaces<FloorButton>(world, places);
+        AddPlaces<BrokenFloor>(world, places);
+    }
+    if (places.empty()) {
+        return std::nullopt;
+    }
+    std::uniform_int_distribution<std::size_t> pick(0, places.size() - 1);
+    return hooks_.worldToScreen(places[pick(random_)]);
+}
+
 void MonkeyInput::Drag() {
     engine::Vec2 from = AnyPoint();
     std::vector<Frog*> frogs = engine_.world().FindObjectsOfType<Frog>();
+    bool fromFrog = false;
     if (!frogs.empty() && hooks_.worldToScreen && Chance(0.75)) {
         std::uniform_int_distribution<std::size_t> pick(0, frogs.size() - 1);
         if (auto p = hooks_.worldToScreen(frogs[pick(random_)]->transform().position())) {
             from = *p;
+            fromFrog = true;
         }
     }
-    double angle = Uniform(0, 2 * M_PI);
-    double length = Chance(0.5) ? Uniform(10, 200) : Uniform(200, 900);
     const engine::Screen& screen = engine_.screen();
-    engine::Vec2 to{std::clamp(from.x + static_cast<float>(length * std::cos(angle)), 0.0F,
-                               static_cast<float>(screen.width - 1)),
-                    std::clamp(from.y + static_cast<float>(length * std::sin(angle)), 0.0F,
-                               static_cast<float>(screen.height - 1))};
+    auto onScreen = [&screen](engine::Vec2 p) {
+        return engine::Vec2{std::clamp(p.x, 0.0F, static_cast<float>(screen.width - 1)),
+                            std::clamp(p.y, 0.0F, static_cast<float>(screen.height - 1))};
+    };
     double seconds = std::round(Uniform(0.05, 1.5) * 100) / 100;
     double hold = Chance(0.4) ? std::round(Uniform(0.1, 3) * 100) / 100 : 0.0;
+    std::optional<engine::Vec2> aim = fromFrog && Chance(0.6) ? PiecePoint() : std::nullopt;
+    engine::Vec2 to;
+    if (aim) {
+        // A frog hops after a held pointer: held long enough, it gets there now and then, so
+        // that levels are won and the next ones are played too.
+        to = onScreen(*aim);
+        hold = std::round(Uniform(0.5, 3) * 100) / 100;
+    } else {
+        double angle = Uniform(0, 2 * M_PI);
+        double length = Chance(0.5) ? Uniform(10, 200) : Uniform(200, 900);
+        to = onScreen({from.x + static_cast<float>(length * std::cos(angle)),
+                       from.y + static_cast<float>(length * std::sin(angle))});
+    }
     planned_.push_back(
         {{"drag",
           {{"from", Screen(from)}, {"to", Screen(to)}, {"seconds", seconds}, {"hold", hold}}}});

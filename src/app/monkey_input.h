@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <random>
 
 #include "app/monkey_controls.h"
@@ -10,7 +11,8 @@
 namespace app {
 
 // Random input, as steps of an input script: taps on the controls on screen and on the
-// field, drags (from a frog, mostly, when there are frogs) of random length and hold, back
+// field, drags (from a frog, mostly, when there are frogs; many of those aimed at the pond or
+// a piece and held till the frog may get there) of random length and hold, back
 // presses, waits, short and long, and bursts of taps. The same seed and the same game make
 // the same steps.
 class MonkeyInput {
@@ -32,6 +34,8 @@ class MonkeyInput {
     double Uniform(double from, double to);
     bool Chance(double p);
     engine::Vec2 AnyPoint();
+    // Where a piece of the level is (the pond, half of the time), on the screen.
+    std::optional<engine::Vec2> PiecePoint();
     engine::Json Screen(engine::Vec2 at) const;
 
     engine::Engine& engine_;

@@ -1,6 +1,7 @@
 #include "data/player_data_mgr.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <optional>
 
@@ -120,8 +121,30 @@ void PlayerDataMgr::Write(RecordFile& file, const std::string& text) {
         return;
     }
     std::string error;
-    if (!engine::WriteFileAtomic(file.path, text, &error)) {
+    int errorNumber = 0;
+    if (!engine::WriteFileAtomic(file.path, text, &error, &errorNumber)) {
         engine::Debug::LogError(std::string(file.what) + " not saved: " + error);
+        WriteFailed(errorNumber);
+    }
+}
+
+void PlayerDataMgr::WriteFailed(int errorNumber) {
+    if (firstWriteFailure_) {
+        return;
+    }
+    firstWriteFailure_ = errorNumber == ENOSPC || errorNumber == EDQUOT ? WriteFailure::OutOfSpace
+                                                                        : WriteFailure::Other;
+    if (writeFailed_) {
+        writeFailureTold_ = true;
+        writeFailed_(*firstWriteFailure_);
+    }
+}
+
+void PlayerDataMgr::SetWriteFailed(WriteFailedHandler handler) {
+    writeFailed_ = std::move(handler);
+    if (writeFailed_ && firstWriteFailure_ && !writeFailureTold_) {
+        writeFailureTold_ = true;
+        writeFailed_(*firstWriteFailure_);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,15 @@ class PlayerDataMgr : public BaseManager<PlayerDataMgr> {
     static constexpr const char* kLastGoodSuffix = ".last-good";
     static constexpr std::int32_t kMaxFatigue = 5;
 
+    // Why a file could not be written, as far as the player can act on it.
+    enum class WriteFailure { OutOfSpace, Other };
+    using WriteFailedHandler = std::function<void(WriteFailure)>;
+
     PlayerDataMgr();
+
+    // Told of the run's first failed write of either file, so that the player hears of it
+    // once, not at every change; at once when one has failed before the handler was set.
+    void SetWriteFailed(WriteFailedHandler handler);
 
     void Initialize();
     void LoadSaveData();
@@ -80,6 +90,11 @@ class PlayerDataMgr : public BaseManager<PlayerDataMgr> {
     Record Load(RecordFile& file, Parse parse);
     void Write(RecordFile& file, const std::string& text);
 
+    void WriteFailed(int errorNumber);
+
+    WriteFailedHandler writeFailed_;
+    std::optional<WriteFailure> firstWriteFailure_;
+    bool writeFailureTold_ = false;
     bool firstEnterGame = true;
     std::int32_t dailyFatigue = kMaxFatigue;
     std::vector<engine::Action> updateAction;

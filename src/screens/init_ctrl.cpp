@@ -21,6 +21,7 @@
 #include "net/protobuf_helper.h"
 #include "screens/log_viewer.h"
 #include "screens/login_panel.h"
+#include "screens/save_failure.h"
 #include "screens/service_term_panel.h"
 #include "screens/start_options.h"
 #include "screens/test_gm.h"
@@ -76,6 +77,8 @@ void InitCtrl::Start() {
     if (!LevelsReachable()) {
         return;
     }
+    // The store was read as the game started: a write that failed there is told at once.
+    PlayerDataMgr::Instance().SetWriteFailed(&SaveFailure::Handle);
     GameNetWorkHttp::SendEventLoadGame(1);
     if (firstEnterGame()) {
         UIManager::Instance().ShowPanel<ServiceTermPanel>("ServiceTermPanel", E_UI_Layer::Mid);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "app/monkey.h"
 #include "app/run_game.h"
@@ -174,6 +175,57 @@ TEST_F(Monkey, ADragThatEndsAsATapOnTheWipeButtonIsAWipeAskedFor) {
               0);
     EXPECT_FALSE(log.Contains("monkey: seed 11 failed"));
     EXPECT_GT(dragWipes, 0) << "no drag ended as a click (of " << wipes << " wipes)";
+}
+
+// Shows and hides a panel on each click, counting the times it came up.
+class TogglePanelOnClick : public engine::Component, public engine::IPointerClickHandler {
+  public:
+    int* shown = nullptr;
+
+  protected:
+    void OnPointerClick(engine::PointerEventData&) override {
+        engine::Transform* panel = transform().parent()->Find("PausePanel");
+        bool up = !panel->gameObject().activeSelf();
+        panel->gameObject().SetActive(up);
+        if (up && shown) {
+            ++*shown;
+        }
+    }
+};
+
+TEST_F(Monkey, TheSummaryCountsThePanelsThatCameUp) {
+    folders_.Asset("Scenes/InitScene.json", R"({"objects": [
+        {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+        {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+         "children": [
+            {"name": "PlayBtn", "components": [
+                {"type": "RectTransform", "sizeDelta": [300, 120]}, {"type": "Image"},
+                {"type": "Button"}, {"type": "TogglePanelOnClick"}]},
+            {"name": "PausePanel", "active": false, "components": [
+                {"type": "RectTransform", "anchoredPosition": [400, 200], "sizeDelta": [50, 50]},
+                {"type": "Image", "raycastTarget": false}]}]}]})");
+    options_.monkey = 30;
+    int shown = 0;
+    testing::internal::CaptureStdout();
+    int code = app::RunGame(options_, [&shown](engine::Engine& engine) {
+        engine.components().Register<TogglePanelOnClick>();
+        engine.AddHook(engine::Phase::Render, [&engine, &shown] {
+            if (auto* b = engine.world().FindObjectOfType<TogglePanelOnClick>()) {
+                b->shown = &shown;
+            }
+        });
+    });
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 0);
+    ASSERT_GT(shown, 0) << "the monkey never tapped the button";
+    std::smatch counted;
+    ASSERT_TRUE(std::regex_search(out, counted, std::regex("panels: PausePanelx([0-9]+);"))) << out;
+    int opens = std::stoi(counted[1]);
+    // A panel shown and hidden again between two looks is not seen.
+    EXPECT_GE(opens, 1);
+    EXPECT_LE(opens, shown);
+    EXPECT_GE(opens * 2, shown) << out;
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 
 #include "data/data_mgr.h"
@@ -396,6 +399,71 @@ TEST_F(UnwritableFolder, FailedWritesAreLoggedAndTheNextChangeWritesAgain) {
     auto saved = ParseSaveData(engine::ReadFile(blocker_ / "data" / "SaveData.json").value_or(""));
     ASSERT_TRUE(saved);
     EXPECT_EQ(*saved, Record(0, false, 2, {1, 2}, {}));
+}
+
+TEST_F(UnwritableFolder, ThePlayerIsToldOfTheFirstFailedWriteOnlyEvenWhenTheHandlerComesLater) {
+    PlayerDataMgr& s = store();  // its start-up writes failed before anyone listened
+    std::vector<PlayerDataMgr::WriteFailure> told;
+    s.SetWriteFailed([&told](PlayerDataMgr::WriteFailure failure) { told.push_back(failure); });
+    EXPECT_THAT(told, ElementsAre(PlayerDataMgr::WriteFailure::Other));
+    s.UnlockLevel(2);
+    s.SaveSettingData(false, true, true);
+    EXPECT_EQ(told.size(), 1U) << "once a run, not at every change";
+}
+
+// A data folder on a small file system that fills up while the game runs. Mounting needs a
+// mount namespace of the test's own, which only a privileged test may make.
+class FullDisk : public Store {
+  protected:
+    void SetUp() override {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", dataDir().c_str(), "tmpfs", 0, "size=256k") != 0) {
+            GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
+        }
+        mounted_ = true;
+        Store::SetUp();
+    }
+    void TearDown() override {
+        if (mounted_) {
+            Shutdown();
+            ::umount2(dataDir().c_str(), MNT_DETACH);
+        }
+        Store::TearDown();
+    }
+    // Takes every byte that is left.
+    void Fill() {
+        std::ofstream filler(DataFile("filler"), std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+               filler.flush()) {
+        }
+    }
+    void Free() { std::filesystem::remove(DataFile("filler")); }
+
+  private:
+    bool mounted_ = false;
+};
+
+TEST_F(FullDisk, AWinIsNotStoredTheOldFileStaysWholeAndTheNextChangeAfterRoomWritesIt) {
+    PlayerDataMgr& s = store();
+    std::vector<PlayerDataMgr::WriteFailure> told;
+    s.SetWriteFailed([&told](PlayerDataMgr::WriteFailure failure) { told.push_back(failure); });
+    Fill();
+    const std::string before = ReadData("SaveData.json");
+    s.RecordWin(1);
+    s.SaveSettingData(false, true, true);
+    EXPECT_THAT(told, ElementsAre(PlayerDataMgr::WriteFailure::OutOfSpace));
+    EXPECT_EQ(ReadData("SaveData.json"), before);
+    EXPECT_TRUE(DataFilesStartingWith("SaveData.json.tmp").empty());
+    EXPECT_TRUE(DataFilesStartingWith("SettingsData.json.tmp").empty());
+    EXPECT_TRUE(log().Contains("progress not saved: cannot write"));
+    EXPECT_TRUE(log().Contains("No space left on device"));
+    // Room again: the next change writes the whole record, the win among it.
+    Free();
+    s.SetPlayingLevel(2);
+    EXPECT_EQ(SavedProgress(), Record(1, true, 2, {1, 2}, {1}));
+    EXPECT_EQ(told.size(), 1U);
 }
 
 class ReadOnlyFolder : public Store {};

@@ -127,16 +127,22 @@ FileRead ReadRegularFile(const fs::path& path, std::size_t maxBytes) {
 
 namespace {
 
-bool Fail(std::string* error, const std::string& what) {
+// Reads errno before anything the caller does next (a close, an unlink) can change it.
+bool Fail(std::string* error, int* errorNumber, const std::string& what) {
+    const int cause = errno;
     if (error) {
-        *error = what + ": " + std::strerror(errno);
+        *error = what + ": " + std::strerror(cause);
+    }
+    if (errorNumber) {
+        *errorNumber = cause;
     }
     return false;
 }
 
 }  // namespace
 
-bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::string* error) {
+bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::string* error,
+                     int* errorNumber) {
     std::error_code ec;
     if (path.has_parent_path()) {
         fs::create_directories(path.parent_path(), ec);
@@ -145,7 +151,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::strin
     temp += ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        return Fail(error, "cannot create " + temp.string());
+        return Fail(error, errorNumber, "cannot create " + temp.string());
     }
     const char* data = contents.data();
     std::size_t left = contents.size();
@@ -155,7 +161,10 @@ bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::strin
             continue;
         }
         if (n <= 0) {
-            bool ok = Fail(error, "cannot write " + temp.string());
+            if (n == 0) {
+                errno = EIO;
+            }
+            bool ok = Fail(error, errorNumber, "cannot write " + temp.string());
             ::close(fd);
             ::unlink(temp.c_str());
             return ok;
@@ -164,14 +173,14 @@ bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::strin
         left -= static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0) {
-        bool ok = Fail(error, "cannot flush " + temp.string());
+        bool ok = Fail(error, errorNumber, "cannot flush " + temp.string());
         ::close(fd);
         ::unlink(temp.c_str());
         return ok;
     }
     ::close(fd);
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        bool ok = Fail(error, "cannot replace " + path.string());
+        bool ok = Fail(error, errorNumber, "cannot replace " + path.string());
         ::unlink(temp.c_str());
         return ok;
     }

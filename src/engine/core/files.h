@@ -31,9 +31,10 @@ FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes
 
 // Writes a temporary file beside `path`, flushes it to the disk and renames it over `path`,
 // so a crash or power cut leaves either the old file or the new one, never a torn one.
-// On failure returns false with a message and leaves `path` as it was.
+// On failure returns false with a message and the errno of the step that failed (ENOSPC when
+// the device is full), and leaves `path` as it was.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents,
-                     std::string* error = nullptr);
+                     std::string* error = nullptr, int* errorNumber = nullptr);
 
 // Renames an unreadable file to "<name>.<reason>-<UTC time>" beside it, so that a new file can
 // take its place without destroying it. Returns the new name, or empty on failure.
