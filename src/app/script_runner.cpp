@@ -180,7 +180,9 @@ bool ScriptRunner::Run(const Step& step) {
             return false;
         }
         if (kind == "click") {
-            // Down in one frame, up in the next, as a finger would.
+            // Down in one frame, up in the next (the input queue holds the release back), as
+            // a finger would; the step ends once the frame of the release has run, so that
+            // the next step finds what the click brought up.
             if (stepFrame_ == 0) {
                 auto name = j.at("click").get<std::string>();
                 engine::GameObject* target = engine_.world().Find(name);
@@ -197,7 +199,7 @@ bool ScriptRunner::Run(const Step& step) {
                 Push(engine::InputEventKind::PointerDown, *at);
                 Push(engine::InputEventKind::PointerUp, *at);
             }
-            return stepFrame_ >= 1;
+            return stepFrame_ >= 2;
         }
         if (kind == "back") {
             engine_.input().Push(engine::InputEvent::Key(engine::InputEventKind::BackKey));

@@ -936,6 +936,21 @@ TEST_F(Screens, SettingsAreStoredByTheBackButtonOnly) {
     EXPECT_FLOAT_EQ(seen_.musicVolume, 0) << "the stored setting applies at the next start";
 }
 
+// Two clicks at once, as a script writes them: each switches its own toggle.
+TEST_F(Screens, TwoClicksInARowEachReachTheirOwnToggle) {
+    options_.level = 1;
+    ASSERT_EQ(Run(Into("Level1") +
+                  "{\"click\": \"PauseBtn\"}\n{\"waitObject\": \"OptionBtn\", \"timeout\": 5}\n"
+                  "{\"click\": \"OptionBtn\"}\n{\"waitObject\": \"BGMToggle\", \"timeout\": 5}\n"
+                  "{\"click\": \"BGMToggle\"}\n{\"click\": \"SFXToggle\"}\n"
+                  "{\"click\": \"BackBtn\"}\n{\"wait\": 0.3}\n{\"quit\": 0}\n"),
+              0);
+    std::string settings = Data(PlayerDataMgr::Settings_DATA_FILE_NAME);
+    EXPECT_THAT(settings, HasSubstr("\"musicIsOn\": false"));
+    EXPECT_THAT(settings, HasSubstr("\"sfxIsOn\": false"));
+    EXPECT_THAT(settings, HasSubstr("\"vibrationIsOn\": true"));
+}
+
 TEST_F(Screens, DebugPanelStartsHiddenAndOpensByATapInItsCorner) {
     SetAppConfig(R"({"IsTestAd": true, "LogEnable": true, "ShowGM": true})");
     // The toggle is the column's first cell: 300 to 380 px below the top, 0 to 200 across; the
