@@ -936,6 +936,22 @@ TEST_F(Screens, SettingsAreStoredByTheBackButtonOnly) {
     EXPECT_FLOAT_EQ(seen_.musicVolume, 0) << "the stored setting applies at the next start";
 }
 
+// The terms grow in over their first second: a click right after the wait for the button lands
+// on it, in real time as with long frames, where the button moves far between the press and
+// the release.
+TEST_F(Screens, AClickRightAfterWaitingForTheTermsAcceptsThem) {
+    for (std::optional<double> frame : {std::optional<double>{}, std::optional<double>{0.1}}) {
+        SCOPED_TRACE(frame ? std::to_string(*frame) + " s frames" : "real time");
+        fs::remove_all(folders_.dataDir());
+        fs::create_directories(folders_.dataDir());
+        options_.engine.fixedDt = frame;
+        EXPECT_EQ(
+            Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n{\"click\": \"AcceptBtn\"}\n"
+                "{\"waitScene\": \"Level1\", \"timeout\": 10}\n{\"quit\": 0}\n"),
+            0);
+    }
+}
+
 // Two clicks at once, as a script writes them: each switches its own toggle.
 TEST_F(Screens, TwoClicksInARowEachReachTheirOwnToggle) {
     options_.level = 1;
