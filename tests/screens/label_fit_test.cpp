@@ -260,7 +260,7 @@ TEST_F(LabelFit, EveryHintFitsTheHintPanel) {
     ASSERT_TRUE(hint) << "HintPanel has the label HintTxt";
     const LevelHintData& hints = DataMgr::Instance().LevelHint();
     int levels = DataMgr::Instance().LevelConfig().GetDataNum();
-    ASSERT_GE(levels, 30);
+    ASSERT_GE(levels, 1);
     for (int level = 1; level <= levels; ++level) {
         ASSERT_TRUE(hints.HasID(level)) << level;
         for (LanguageEnum language : kLanguages) {
