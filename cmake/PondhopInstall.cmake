@@ -59,7 +59,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "frog puzzle game: lead every frog into the pond")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Drag a frog and it hops after your finger. Frogs pile up on tree stumps, press buttons "
-    "that open and close gates and break cracked floor. Thirty levels, five languages.\n"
+    "that open and close gates and break cracked floor. Small levels, five languages.\n"
     "Includes pondhop-devserver, the development login and game server.")
 set(CPACK_PACKAGE_CONTACT "Pondhop developers <dev@pondhop.example>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

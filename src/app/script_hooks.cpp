@@ -4,6 +4,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/ui_raycast.h"
 
 namespace app {
@@ -17,6 +18,24 @@ ScriptRunner::Hooks GameScriptHooks(engine::Engine& engine) {
             return std::nullopt;
         }
         return engine::ScreenCenterOf(*rect);
+    };
+    hooks.isControl = [](engine::GameObject& object) {
+        return object.GetComponent<engine::Selectable>() != nullptr;
+    };
+    hooks.takesInput = [&engine](engine::GameObject& object) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(&object.transform());
+        auto* control = object.GetComponent<engine::Selectable>();
+        if (!rect || !control || !control->IsInteractable()) {
+            return false;
+        }
+        engine::UiHit hit = engine::RaycastUi(engine, engine::ScreenCenterOf(*rect));
+        for (engine::Transform* t = hit.object ? &hit.object->transform() : nullptr; t;
+             t = t->parent()) {
+            if (&t->gameObject() == &object) {
+                return true;
+            }
+        }
+        return false;
     };
     hooks.worldToScreen = [](engine::Vec3 world) -> std::optional<engine::Vec2> {
         engine::Camera* camera = engine::Camera::main();

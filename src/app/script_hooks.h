@@ -5,7 +5,8 @@
 namespace app {
 
 // What an input script needs of the running game: taps on interface controls land on their
-// centre, world points go through the main camera, screenshots through the render system.
+// centre, a control takes input when it is interactable and on top there, world points go
+// through the main camera, screenshots through the render system.
 ScriptRunner::Hooks GameScriptHooks(engine::Engine& engine);
 
 }  // namespace app

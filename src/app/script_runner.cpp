@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
@@ -125,6 +126,19 @@ std::optional<engine::Vec2> ScriptRunner::Point(const engine::Json& where, const
     return std::nullopt;
 }
 
+bool ScriptRunner::Ready(engine::GameObject& object) {
+    if (!hooks_.isControl || !hooks_.isControl(object) || !hooks_.controlCenter) {
+        return true;
+    }
+    // A control that moves (a panel still growing in) would lose a tap whose release lands
+    // off it.
+    constexpr float kStillPixels = 0.5F;
+    std::optional<engine::Vec2> at = hooks_.controlCenter(object);
+    std::optional<engine::Vec2> before = std::exchange(restingAt_, at);
+    return at && before && engine::Vec2::Distance(*at, *before) <= kStillPixels &&
+           (!hooks_.takesInput || hooks_.takesInput(object));
+}
+
 void ScriptRunner::Frame() {
     while (!engine_.quitRequested()) {
         if (!active_) {
@@ -173,14 +187,20 @@ bool ScriptRunner::Run(const Step& step) {
             return false;
         }
         if (kind == "waitObject") {
-            if (engine_.world().Find(j.at("waitObject").get<std::string>())) {
+            if (stepFrame_ == 0) {
+                restingAt_.reset();
+            }
+            engine::GameObject* found = engine_.world().Find(j.at("waitObject").get<std::string>());
+            if (found && Ready(*found)) {
                 return true;
             }
             timedOut();
             return false;
         }
         if (kind == "click") {
-            // Down in one frame, up in the next, as a finger would.
+            // Down in one frame, up in the next (the input queue holds the release back), as
+            // a finger would; the step ends once the frame of the release has run, so that
+            // the next step finds what the click brought up.
             if (stepFrame_ == 0) {
                 auto name = j.at("click").get<std::string>();
                 engine::GameObject* target = engine_.world().Find(name);
@@ -197,7 +217,7 @@ bool ScriptRunner::Run(const Step& step) {
                 Push(engine::InputEventKind::PointerDown, *at);
                 Push(engine::InputEventKind::PointerUp, *at);
             }
-            return stepFrame_ >= 1;
+            return stepFrame_ >= 2;
         }
         if (kind == "back") {
             engine_.input().Push(engine::InputEvent::Key(engine::InputEventKind::BackKey));

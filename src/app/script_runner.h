@@ -24,7 +24,9 @@ namespace app {
 //   {"drag": {"from": [-3, 0], "to": [2, 1], "seconds": 0.6, "hold": 1}}
 //   {"screenshot": "shot.png"}         {"quit": 0}
 //
-// A drag's "hold" keeps the pointer down at its end that long before it is lifted.
+// A drag's "hold" keeps the pointer down at its end that long before it is lifted. A
+// "waitObject" naming a control (a button, a toggle, ...) waits until the control takes input:
+// interactable, nothing over it, and still since the last frame, so that a click after it lands.
 class ScriptRunner {
   public:
     static constexpr int kTimeoutExit = 3;
@@ -34,6 +36,11 @@ class ScriptRunner {
         // Where a tap on this interface control lands, in game-view pixels; nothing when the
         // object is not a control that can be tapped.
         std::function<std::optional<engine::Vec2>(engine::GameObject&)> controlCenter;
+        // Whether the object is a control that a tap can use (a button, a toggle, ...).
+        std::function<bool(engine::GameObject&)> isControl;
+        // Whether that control would take a tap now: interactable, and what lies on top at its
+        // centre is the control.
+        std::function<bool(engine::GameObject&)> takesInput;
         // World to game-view pixels through the main camera; nothing without a camera.
         std::function<std::optional<engine::Vec2>(engine::Vec3)> worldToScreen;
         // Writes the current frame as a PNG once it is drawn; false when it cannot.
@@ -73,6 +80,8 @@ class ScriptRunner {
     void Fail(const Step& step, const std::string& why);
     std::optional<engine::Vec2> Point(const engine::Json& where, const Step& step);
     void Push(engine::InputEventKind kind, engine::Vec2 at);
+    // Whether a waited-for object is ready: found, and taking input when it is a control.
+    bool Ready(engine::GameObject& object);
 
     // Takes the next step from `more_`; false when there is none.
     bool Fetch();
@@ -88,6 +97,7 @@ class ScriptRunner {
     double stepStart_ = 0;
     int stepFrame_ = 0;
     int hook_ = 0;
+    std::optional<engine::Vec2> restingAt_;  // where the waited-for control was last frame
 };
 
 }  // namespace app

@@ -144,6 +144,28 @@ TEST_F(Script, StepsCanComeFromASourceAsTheRunGoes) {
     EXPECT_TRUE(log().Contains("source:3: {\"jump\":1}: not a step"));
 }
 
+// A control that is waited for must take a tap, and stand still, before the script goes on.
+TEST_F(Script, AWaitForAControlEndsOnceItTakesInputAndStandsStill) {
+    float x = 0;
+    bool takes = false;
+    app::ScriptRunner::Hooks hooks;
+    hooks.isControl = [](engine::GameObject&) { return true; };
+    hooks.controlCenter = [&](engine::GameObject&) { return std::optional<engine::Vec2>({x, 0}); };
+    hooks.takesInput = [&](engine::GameObject&) { return takes; };
+    auto runner = Load("{\"waitObject\": \"Start\"}\n{\"quit\": 5}\n", hooks);
+    Step(3);
+    EXPECT_FALSE(engine().quitRequested()) << "covered or not interactable";
+    takes = true;
+    for (int i = 0; i < 3; ++i) {
+        x += 20;
+        Step();
+        EXPECT_FALSE(engine().quitRequested()) << "still moving";
+    }
+    Step();
+    ASSERT_TRUE(engine().quitRequested());
+    EXPECT_EQ(engine().Run(), 5);
+}
+
 TEST_F(Script, AClickNeedsATappableControl) {
     app::ScriptRunner::Hooks hooks;
     hooks.controlCenter = [](engine::GameObject&) { return std::optional<engine::Vec2>(); };

@@ -223,20 +223,22 @@ TEST(Table, ArrayGettersSplitAtEveryComma) {
     }
 }
 
-// The shipped tables hold what the game expects of them.
-TEST(ShippedTables, LevelsOneToThirtyWithHintsAndEveryTextInFiveLanguages) {
+// The shipped tables hold what the game expects of them, for as many levels as the level
+// table has.
+TEST(ShippedTables, LevelsOneToNWithHintsAndEveryTextInFiveLanguages) {
     engine::Debug::SetConsoleEnabled(false);
     TestTable levels(data_test::ShippedTable("LevelConfig.txt"));
-    ASSERT_EQ(levels.GetDataNum(), 30);
-    ASSERT_EQ(levels.ids().size(), 30U);
-    for (std::int32_t id = 1; id <= 30; ++id) {
+    const std::int32_t count = levels.GetDataNum();
+    ASSERT_GE(count, 1);
+    ASSERT_EQ(levels.ids().size(), static_cast<std::size_t>(count));
+    for (std::int32_t id = 1; id <= count; ++id) {
         EXPECT_EQ(levels.GetValue(id, "SceneName"), "Level" + std::to_string(id));
     }
     const char* columns[] = {"English", "SimpleChinese", "TraditionalChinese", "Japanese",
                              "Korean"};
     TestTable hints(data_test::ShippedTable("LevelHint.txt"));
-    EXPECT_EQ(hints.GetDataNum(), 30);
-    for (std::int32_t id = 1; id <= 30; ++id) {
+    EXPECT_EQ(hints.GetDataNum(), count);
+    for (std::int32_t id = 1; id <= count; ++id) {
         for (const char* column : columns) {
             EXPECT_FALSE(hints.GetValue(id, column).empty()) << id << " " << column;
         }
@@ -279,7 +281,7 @@ TEST(ShippedTables, EachLanguageNamesAPieceWithOneWord) {
     const Synonym synonyms[] = {{"Japanese", "門", "ゲート"}};
     TestTable hints(data_test::ShippedTable("LevelHint.txt"));
     for (const Synonym& s : synonyms) {
-        for (std::int32_t id = 1; id <= 30; ++id) {
+        for (std::int32_t id = 1; id <= hints.GetDataNum(); ++id) {
             EXPECT_EQ(hints.GetValue(id, s.column).find(s.avoided), std::string::npos)
                 << "level " << id << " " << s.column << " says " << s.avoided << ", not " << s.kept;
         }

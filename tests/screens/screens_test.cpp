@@ -279,6 +279,15 @@ class Screens : public ::testing::Test {
     std::string Data(const char* name) const {
         return engine::ReadFile(folders_.dataDir() / name).value_or("");
     }
+    // The number of levels: the records of the level table in the content run.
+    int LevelCount() const {
+        std::ifstream table(folders_.assetsDir() / "Datas" / "LevelConfig.txt");
+        int records = 0;
+        for (std::string line; std::getline(table, line);) {
+            records += line.starts_with('[') ? 1 : 0;
+        }
+        return records;
+    }
     void SeedProgress(const std::string& json) {
         std::ofstream(folders_.dataDir() / PlayerDataMgr::Save_Data_FILE_NAME) << json;
     }
@@ -541,7 +550,7 @@ TEST_F(Screens, LevelOptionEntersThatLevelAndUnlocksIt) {
     ASSERT_TRUE(save);
     EXPECT_EQ(save->playingLevelID, 4);
     EXPECT_THAT(save->unlockedLevels, ElementsAre(1, 4));
-    options_.level = 31;
+    options_.level = LevelCount() + 1;
     EXPECT_EQ(Run("{\"quit\": 0}\n"), 1) << "a level the table lacks stops the start";
 }
 
@@ -737,7 +746,7 @@ INSTANTIATE_TEST_SUITE_P(Ads, AdCue,
 
 struct SkipCase {
     const char* name;
-    std::int32_t level;
+    std::int32_t level;    // 0: the last level of the table
     const char* progress;  // the progress file to start with, or empty
     const char* arrives;   // the scene the skip leads to
     int adPages;
@@ -751,8 +760,8 @@ TEST_P(Skip, MovesOnAsTheNextLevelAllows) {
     if (*c.progress) {
         SeedProgress(c.progress);
     }
-    options_.level = c.level;
-    std::string scene = "Level" + std::to_string(c.level);
+    options_.level = c.level != 0 ? c.level : LevelCount();
+    std::string scene = "Level" + std::to_string(*options_.level);
     ASSERT_EQ(Run(Into(scene) +
                   "{\"wait\": 0.5}\n{\"click\": \"SkipBtn\"}\n"
                   "{\"waitScene\": \"" +
@@ -764,7 +773,7 @@ TEST_P(Skip, MovesOnAsTheNextLevelAllows) {
     ASSERT_FALSE(seen_.skipCue.empty());
     ASSERT_FALSE(seen_.skipCue[0].empty());
     EXPECT_EQ(seen_.skipCue[0][0] != "none", c.adPages > 0) << "the ad badge marks a paid skip";
-    std::string report = "addLevels&id=" + std::to_string(c.level) + "&type=5";
+    std::string report = "addLevels&id=" + std::to_string(*options_.level) + "&type=5";
     EXPECT_EQ(log_.Contains(report), c.reported);
     std::string save = Data(PlayerDataMgr::Save_Data_FILE_NAME);
     EXPECT_THAT(save, HasSubstr("\"completeLevels\": []")) << "a skip is no win";
@@ -777,7 +786,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "unlockedLevels": [1, 2], "completeLevels": []})",
                                "Level2", 0, true},
                       SkipCase{"NextLockedCostsAnAd", 1, "", "Level2", 1, true},
-                      SkipCase{"LastLevelGoesToTheStrip", 30, "", "SelectScene", 0, false}),
+                      SkipCase{"LastLevelGoesToTheStrip", 0, "", "SelectScene", 0, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // A frog that falls while the entering transition still runs reloads the level all the same.
@@ -934,6 +943,116 @@ TEST_F(Screens, SettingsAreStoredByTheBackButtonOnly) {
     EXPECT_THAT(settings, HasSubstr("\"vibrationIsOn\": true"));
     EXPECT_THAT(settings, HasSubstr("\"musicIsOn\": false"));
     EXPECT_FLOAT_EQ(seen_.musicVolume, 0) << "the stored setting applies at the next start";
+}
+
+// A level added to a copy of the content as the content guide says: a scene, its two records,
+// its solution and its cell on the level select. The strip lists it, a tap plays it, its
+// solution wins it, and it is played again from the strip, with no change to the program.
+TEST_F(Screens, ALevelAddedAsTheContentGuideSaysIsListedPlayedAndReplayed) {
+    fs::path source(PONDHOP_SOURCE_ASSETS);
+    fs::path assets = folders_.assetsDir();
+    for (const char* linked : {"Resources", "ProjectSettings"}) {
+        fs::remove(assets / linked);  // the links only: the copy below is changed
+        fs::copy(source / linked, assets / linked, fs::copy_options::recursive);
+    }
+    std::string table = engine::ReadFile(assets / "Datas" / "LevelConfig.txt").value();
+    const int n = LevelCount() + 1;
+    const std::string id = std::to_string(n);
+    const std::string scene = "Level" + id;
+    folders_.Asset("Scenes/" + scene + ".json", R"({"objects": [
+        {"prefab": "Gameplay/LevelBase", "name": "Level"},
+        {"prefab": "Gameplay/Frog1", "name": "Frog1", "position": [-0.8, 0]},
+        {"prefab": "Gameplay/Pond", "name": "Pond", "position": [2.2, 0]}]})");
+    folders_.Asset("Datas/LevelConfig.txt",
+                   table + "\n[" + scene + "]\nID=" + id + "\nSceneName=" + scene + "\n");
+    std::string hints = engine::ReadFile(assets / "Datas" / "LevelHint.txt").value();
+    folders_.Asset("Datas/LevelHint.txt", hints + "\n[" + scene + "]\nID=" + id +
+                                              "\nEnglish=Into the pond.\nSimpleChinese=跳进池塘。"
+                                              "\nTraditionalChinese=跳進池塘。\nJapanese=池へ。"
+                                              "\nKorean=연못으로.\n");
+    const std::string solution =
+        "{\"pointer\": \"down\", \"world\": [-0.8, 0]}\n{\"wait\": 0.1}\n"
+        "{\"pointer\": \"move\", \"world\": [2.2, 0]}\n{\"wait\": 1.65}\n"
+        "{\"pointer\": \"up\", \"world\": [2.2, 0]}\n{\"wait\": 0.3}\n";
+    folders_.Asset("Solutions/" + scene + ".jsonl", solution);
+    fs::path panelFile = assets / "Resources" / "UI" / "MainPanel.json";
+    engine::Json panel = engine::Json::parse(engine::ReadFile(panelFile).value());
+    engine::Json* content = nullptr;
+    for (engine::Json& child : panel["children"]) {
+        if (child["name"] == "Scroll View") {
+            for (engine::Json& inner : child["children"]) {
+                if (inner["name"] == "Content") {
+                    content = &inner;
+                }
+            }
+        }
+    }
+    ASSERT_NE(content, nullptr);
+    const float x = 1110.0F + 300.0F * static_cast<float>(n - 1);
+    engine::Json cell = content->at("children").back();
+    cell["name"] = "Cell" + id;
+    cell["fields"]["RectTransform"]["anchoredPosition"] = {x, 0};
+    cell["fields"]["SelectCell"]["ID"] = n;
+    (*content)["children"].push_back(cell);
+    (*content)["components"][0]["sizeDelta"][0] = x + 1110.0F;
+    std::ofstream(panelFile) << panel.dump(1);
+
+    ASSERT_EQ(Run(Into("Level1") + "{\"quit\": 0}\n"), 0);
+    std::string unlocked = "1";
+    std::string won = "1";
+    for (int level = 2; level <= n; ++level) {
+        unlocked += ", " + std::to_string(level);
+        won += level < n ? ", " + std::to_string(level) : "";
+    }
+    SeedProgress(R"({"starAmount": 0, "completeTuto": true, "playingLevelID": )" + id +
+                 R"(, "unlockedLevels": [)" + unlocked + R"(], "completeLevels": [)" + won + "]}");
+    const std::string fromTheStrip =
+        "{\"waitScene\": \"SelectScene\", \"timeout\": 10}\n"
+        "{\"waitObject\": \"Cell" +
+        id + "\", \"timeout\": 5}\n{\"click\": \"Cell" + id + "\"}\n{\"waitScene\": \"" + scene +
+        "\", \"timeout\": 10}\n"
+        "{\"waitObject\": \"PauseBtn\", \"timeout\": 5}\n" +
+        solution + "{\"waitScene\": \"SelectScene\", \"timeout\": 10}\n";
+    for (int play = 1; play <= 2; ++play) {
+        SCOPED_TRACE(play);
+        ASSERT_EQ(Run(fromTheStrip + "{\"quit\": 0}\n"), 0);
+        EXPECT_THAT(seen_.level, testing::Contains(testing::StartsWith(scene + "#")));
+        auto save = ParseSaveData(Data(PlayerDataMgr::Save_Data_FILE_NAME));
+        ASSERT_TRUE(save);
+        EXPECT_THAT(save->completeLevels, testing::Contains(n)) << "the win is stored";
+        EXPECT_EQ(save->playingLevelID, n) << "the last level leads back to the strip";
+    }
+}
+
+// The terms grow in over their first second: a click right after the wait for the button lands
+// on it, in real time as with long frames, where the button moves far between the press and
+// the release.
+TEST_F(Screens, AClickRightAfterWaitingForTheTermsAcceptsThem) {
+    for (std::optional<double> frame : {std::optional<double>{}, std::optional<double>{0.1}}) {
+        SCOPED_TRACE(frame ? std::to_string(*frame) + " s frames" : "real time");
+        fs::remove_all(folders_.dataDir());
+        fs::create_directories(folders_.dataDir());
+        options_.engine.fixedDt = frame;
+        EXPECT_EQ(
+            Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n{\"click\": \"AcceptBtn\"}\n"
+                "{\"waitScene\": \"Level1\", \"timeout\": 10}\n{\"quit\": 0}\n"),
+            0);
+    }
+}
+
+// Two clicks at once, as a script writes them: each switches its own toggle.
+TEST_F(Screens, TwoClicksInARowEachReachTheirOwnToggle) {
+    options_.level = 1;
+    ASSERT_EQ(Run(Into("Level1") +
+                  "{\"click\": \"PauseBtn\"}\n{\"waitObject\": \"OptionBtn\", \"timeout\": 5}\n"
+                  "{\"click\": \"OptionBtn\"}\n{\"waitObject\": \"BGMToggle\", \"timeout\": 5}\n"
+                  "{\"click\": \"BGMToggle\"}\n{\"click\": \"SFXToggle\"}\n"
+                  "{\"click\": \"BackBtn\"}\n{\"wait\": 0.3}\n{\"quit\": 0}\n"),
+              0);
+    std::string settings = Data(PlayerDataMgr::Settings_DATA_FILE_NAME);
+    EXPECT_THAT(settings, HasSubstr("\"musicIsOn\": false"));
+    EXPECT_THAT(settings, HasSubstr("\"sfxIsOn\": false"));
+    EXPECT_THAT(settings, HasSubstr("\"vibrationIsOn\": true"));
 }
 
 TEST_F(Screens, DebugPanelStartsHiddenAndOpensByATapInItsCorner) {

@@ -89,7 +89,9 @@ class Input {
     }
 
     // Applies queued events for a new frame. A press and its release in one frame
-    // would be invisible to code that polls, so an up waits for the next frame.
+    // would be invisible to code that polls, so an up waits for the next frame; and a frame
+    // reports one pointer position, so pointer events after a release wait for the next frame
+    // too, or the release would be reported where the next tap lands.
     // Returns the focus changes seen, in order, through `onFocus`.
     template <class OnFocus>
     void BeginFrame(OnFocus&& onFocus) {
@@ -103,7 +105,9 @@ class Input {
                 queue_.pop_front();
                 continue;
             }
-            if (e.kind == InputEventKind::PointerUp && down_) {
+            if ((e.kind == InputEventKind::PointerUp && down_) ||
+                (up_ && (e.kind == InputEventKind::PointerDown ||
+                         e.kind == InputEventKind::PointerMove))) {
                 break;
             }
             switch (e.kind) {

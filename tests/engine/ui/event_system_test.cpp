@@ -62,6 +62,26 @@ TEST_F(Events, AClickReachesTheTopmostButtonOnly) {
     EXPECT_EQ(a.clicks + b.clicks, 2);
 }
 
+// Taps queued faster than frames come, as a script or a quick finger sends them: each tap is
+// its own press and release at its own place, so each button takes its own.
+TEST_F(Events, TapsQueuedTogetherEachReachTheirOwnButton) {
+    auto& left = MakeButton("Left", root(), {-300, 0});
+    auto& right = MakeButton("Right", root(), {300, 0});
+    Counter l;
+    Counter r;
+    l.Attach(left);
+    r.Attach(right);
+    for (Vec2 at : {Centre() + Vec2{-300, 0}, Centre() + Vec2{300, 0}}) {
+        Push(engine::InputEventKind::PointerMove, at);
+        Push(engine::InputEventKind::PointerDown, at);
+        Push(engine::InputEventKind::PointerUp, at);
+    }
+    Step(6);
+    EXPECT_EQ(l.clicks, 1);
+    EXPECT_EQ(r.clicks, 1);
+    EXPECT_FALSE(engine().input().GetPointer());
+}
+
 struct BlockCase {
     const char* what;
     std::function<void(Button& above)> change;
