@@ -54,6 +54,10 @@ std::string RandomBytes(std::size_t n) {
     return bytes;
 }
 
+void PrintTo(const BadIdCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BadDeviceId : public AppInfoTest, public ::testing::WithParamInterface<BadIdCase> {};
 
 TEST_P(BadDeviceId, IsKeptAsideAndReplaced) {
