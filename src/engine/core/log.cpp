@@ -19,13 +19,22 @@ struct SinkEntry {
     bool collapsed;
 };
 
+// Which lines the console shows.
+struct ConsoleSettings {
+    bool console = true;
+    bool verbose = false;
+    bool debugLog = true;
+
+    bool Shows(LogLevel level) const {
+        return console && (level != LogLevel::Info || (verbose && debugLog));
+    }
+};
+
 struct LogState {
     std::mutex mutex;
     std::vector<SinkEntry> sinks;
     int nextId = 1;
-    bool console = true;
-    bool verbose = false;
-    bool debugLog = true;
+    ConsoleSettings settings;
     LogRepeats repeats;
     std::optional<double> clock;  // the engine's seconds, once it runs
 };
@@ -55,17 +64,11 @@ const char* Prefix(LogLevel level) {
     return "";
 }
 
-}  // namespace
-
-namespace {
-
 // Writes lines to the console and the collapsed sinks, outside the lock.
-void Deliver(const LogState& settings, const LogRepeats::Out& lines,
+void Deliver(const ConsoleSettings& settings, const LogRepeats::Out& lines,
              const std::vector<Debug::Sink>& collapsed) {
     for (const auto& [level, text] : lines) {
-        bool console = settings.console &&
-                       (level != LogLevel::Info || (settings.verbose && settings.debugLog));
-        if (console) {
+        if (settings.Shows(level)) {
             std::FILE* out = level == LogLevel::Info ? stdout : stderr;
             std::fprintf(out, "%s%s\n", Prefix(level), text.c_str());
             std::fflush(out);
@@ -86,12 +89,10 @@ void Debug::Write(LogLevel level, std::string_view text) {
     std::vector<Sink> sinks;
     std::vector<Sink> collapsed;
     LogRepeats::Out lines;
-    LogState settings;
+    ConsoleSettings settings;
     {
         std::lock_guard lock(state.mutex);
-        settings.console = state.console;
-        settings.verbose = state.verbose;
-        settings.debugLog = state.debugLog;
+        settings = state.settings;
         lines = state.repeats.Write(level, line.text, Seconds(state));
         for (auto& entry : state.sinks) {
             (entry.collapsed ? collapsed : sinks).push_back(entry.sink);
@@ -108,12 +109,10 @@ void Debug::FlushRepeats() {
     auto& state = State();
     std::vector<Sink> collapsed;
     LogRepeats::Out lines;
-    LogState settings;
+    ConsoleSettings settings;
     {
         std::lock_guard lock(state.mutex);
-        settings.console = state.console;
-        settings.verbose = state.verbose;
-        settings.debugLog = state.debugLog;
+        settings = state.settings;
         lines = state.repeats.Flush();
         for (auto& entry : state.sinks) {
             if (entry.collapsed) {
@@ -147,19 +146,19 @@ void Debug::RemoveSink(int id) {
 void Debug::SetConsoleEnabled(bool enabled) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    state.console = enabled;
+    state.settings.console = enabled;
 }
 
 void Debug::SetVerbose(bool verbose) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    state.verbose = verbose;
+    state.settings.verbose = verbose;
 }
 
 void Debug::SetDebugLogEnabled(bool enabled) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    state.debugLog = enabled;
+    state.settings.debugLog = enabled;
 }
 
 LogCapture::LogCapture() {
