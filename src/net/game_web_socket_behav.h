@@ -61,7 +61,6 @@ class GameWebSocketBehav : public SingletonMono<GameWebSocketBehav> {
     // The start has gone on offline: closes the connection for good, and whatever the servers
     // still send for this start (a late login reply, frames under way) is ignored.
     void GoOffline();
-    bool wentOffline() const { return m_Offline.load(); }
     void UpdatePushToken(std::any p);
 
     // The language code the client defines for the push token (not the one it sends).
