@@ -113,7 +113,7 @@ DamagedPrefsCase Shaped(const char* name, std::string contents, const char* reas
 }
 
 std::string DeepArrays(std::size_t depth) {
-    return "{\"values\": " + std::string(depth, '[') + std::string(depth, ']') + "}";
+    return std::string(depth, '[') + std::string(depth, ']');
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
                "not an object of \"values\" alone"),
         Shaped("ValuesArray", R"({"values": []})", "\"values\" is no object but an array"),
         Shaped("ValuesNumber", R"({"values": 5})", "\"values\" is no object but a number"),
-        Shaped("DeepArrays", DeepArrays(200000), "\"values\" is no object but an array")),
+        Shaped("DeepArrays", DeepArrays(200000), "not an object of \"values\" alone"),
+        Shaped("DeepArraysAsValues", "{\"values\": " + DeepArrays(200000) + "}",
+               "\"values\" is no object but an array")),
     [](const testing::TestParamInfo<DamagedPrefsCase>& param) {
         return std::string(param.param.name);
     });
