@@ -118,6 +118,22 @@ CLI::Validator PositiveSeconds() {
             "", ""};
 }
 
+// A frame's seconds: from a tenth of a millisecond to a second. Beyond, a run either never
+// moves or jumps past everything a frame should see.
+CLI::Validator FrameSeconds() {
+    return {
+        [](std::string& text) -> std::string {
+            double value = 0;
+            const char* end = text.data() + text.size();
+            auto [stop, ec] = std::from_chars(text.data(), end, value);
+            if (ec == std::errc{} && stop == end && value >= kMinFixedDt && value <= kMaxFixedDt) {
+                return {};
+            }
+            return "expected seconds from 0.0001 to 1, got \"" + text + "\"";
+        },
+        "", ""};
+}
+
 }  // namespace
 
 std::variant<CommandLine, int> ParseCommandLine(int argc, char** argv) {
@@ -138,7 +154,7 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, char** argv) {
         "Folder for progress, settings and preferences (default: $XDG_DATA_HOME/pondhop)");
     cli.add_flag("--headless", out.engine.headless, "Run without a window or sound device");
     auto* fixed = cli.add_option("--fixed-dt", fixedDt, "Make every frame last exactly S seconds")
-                      ->check(PositiveSeconds());
+                      ->check(FrameSeconds());
     auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")
                           ->transform(CountFromOne<std::int64_t>());
     auto* seedOpt = cli.add_option("--seed", seed, "Seed for the game's random numbers");

@@ -20,6 +20,10 @@ struct Screenshot {
     std::filesystem::path file;
 };
 
+// The range of --fixed-dt, in seconds.
+inline constexpr double kMinFixedDt = 1e-4;
+inline constexpr double kMaxFixedDt = 1;
+
 struct CommandLine {
     engine::EngineOptions engine;
     std::string logFile;

@@ -65,6 +65,10 @@ int RunGame(const CommandLine& options, const std::function<void(engine::Engine&
                     " (give one with --assets DIR)");
     }
     VerboseScope verbose(options.verbose);
+    // The counts of repeated lines not yet told reach the console at the end of the run.
+    struct RepeatsTold {
+        ~RepeatsTold() { engine::Debug::FlushRepeats(); }
+    } repeatsTold;
     std::optional<engine::LogFile> logFile;
     if (!options.logFile.empty()) {
         logFile.emplace(options.logFile);
@@ -73,6 +77,9 @@ int RunGame(const CommandLine& options, const std::function<void(engine::Engine&
         }
     }
     engine::Debug::Log("content from " + options.engine.assetsDir.string());
+    if (logFile && logFile->Failed()) {
+        return 1;  // a log that cannot be written at the start is refused; its line is out
+    }
 
     try {
         engine::Engine engine(options.engine);

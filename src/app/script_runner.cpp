@@ -1,11 +1,12 @@
 #include "app/script_runner.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
 #include "engine/core/fields.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 namespace app {
@@ -43,10 +44,13 @@ ScriptRunner::ScriptRunner(engine::Engine& engine, std::string name, Hooks hooks
 
 ScriptRunner::ScriptRunner(engine::Engine& engine, const std::filesystem::path& file, Hooks hooks)
     : engine_(engine), file_(file.string()), hooks_(std::move(hooks)) {
-    std::ifstream in(file);
-    if (!in) {
-        throw std::runtime_error("cannot read the script " + file_);
+    engine::FileRead read = engine::ReadRegularFile(file, kMaxScriptBytes);
+    if (!read.read()) {
+        throw std::runtime_error(
+            "cannot read the script " + file_ +
+            (read.absent() ? ": there is no such file" : " (" + read.error + ")"));
     }
+    std::istringstream in(std::move(read.text));
     int line = 0;
     for (std::string text; std::getline(in, text);) {
         ++line;

@@ -31,6 +31,8 @@ class ScriptRunner {
   public:
     static constexpr int kTimeoutExit = 3;
     static constexpr double kDefaultTimeout = 30;
+    // Far beyond any script written by hand or recorded; a file larger is not a script.
+    static constexpr std::size_t kMaxScriptBytes = 4 << 20;
 
     struct Hooks {
         // Where a tap on this interface control lands, in game-view pixels; nothing when the

@@ -4,6 +4,29 @@
 
 #include "engine/core/content_error.h"
 
+namespace {
+
+// Where the ids 1 to `count` first miss one, in words; empty when none is missing.
+std::string FirstGap(const std::map<std::int32_t, std::string>& ids, std::int32_t count) {
+    std::int32_t missing = 1;
+    while (missing <= count && ids.contains(missing)) {
+        ++missing;
+    }
+    if (missing > count) {
+        return {};
+    }
+    auto next = ids.upper_bound(missing);
+    if (missing == 1) {
+        return next == ids.end() ? "there is no id 1"
+                                 : "ids start at " + std::to_string(next->first);
+    }
+    std::string from = std::to_string(missing - 1);
+    return next == ids.end() ? "ids end at " + from
+                             : "ids jump from " + from + " to " + std::to_string(next->first);
+}
+
+}  // namespace
+
 void LevelConfigData::CheckLevels(
     const std::function<bool(const std::string&)>& sceneExists) const {
     const std::string file = std::string("Datas/") + kFileName;
@@ -26,8 +49,9 @@ void LevelConfigData::CheckLevels(
     for (const auto& [id, name] : m_ID_KEY) {
         std::string idText = std::to_string(id);
         if (id < 1 || id > m_Num) {
-            fail(name,
-                 ": id " + idText + " is outside 1 to " + std::to_string(m_Num) + "; " + range);
+            std::string gap = FirstGap(m_ID_KEY, m_Num);
+            fail(name, ": id " + idText + " is outside 1 to " + std::to_string(m_Num) + "; " +
+                           (gap.empty() ? "" : gap + "; ") + range);
         }
         const Section& section = m_dictData.find(name)->second;
         auto scene = section.find("SceneName");

@@ -57,6 +57,13 @@ std::string PlayerDataMgr::FatigueKey() {
 
 void PlayerDataMgr::Initialize() {
     engine::Prefs& prefs = engine::Engine::Current().prefs();
+    // Both are written as ints; another kind is a file the game did not write.
+    for (const std::string& key : {std::string(kFirstEnterGameKey), FatigueKey()}) {
+        if (prefs.HoldsOtherThanInt(key)) {
+            prefs.SetAside("\"" + key + "\" holds no integer");
+            break;
+        }
+    }
     firstEnterGame = prefs.GetInt(kFirstEnterGameKey, 1) == 1;
     dailyFatigue = prefs.GetInt(FatigueKey(), kMaxFatigue);
     LoadSaveData();

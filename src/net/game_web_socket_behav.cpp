@@ -95,6 +95,10 @@ engine::Routine GameWebSocketBehav::GetUrl(std::string url,
 }
 
 void GameWebSocketBehav::LoginCallBack(const std::string& message) {
+    if (m_Offline) {
+        engine::Debug::Log("a login reply after the offline start is ignored");
+        return;
+    }
     // Every reply that does not end in a usable game-server address goes offline at once:
     // nothing else would ever end the wait.
     std::string why = "the login request failed";
@@ -211,7 +215,24 @@ void GameWebSocketBehav::OnReceived(engine::WebSocket& socket,
 
 void GameWebSocketBehav::ConnectionFailed() {
     engine::Debug::Log("连接关闭");
-    m_Reconnect = true;
+    m_Reconnect = !m_Offline;
+}
+
+void GameWebSocketBehav::GoOffline() {
+    if (m_Offline.exchange(true)) {
+        return;
+    }
+    m_Reconnect = false;
+    bool open = IsConnected();
+    // Destroying the client waits for a receive under way; none of its callbacks runs after.
+    m_ClientWebSocket.reset();
+    {
+        std::lock_guard lock(m_CMsgQuequeLock);
+        m_CMsgQueque.clear();
+    }
+    if (open) {
+        engine::Debug::Log("the game-server connection is closed: the game goes on offline");
+    }
 }
 
 bool GameWebSocketBehav::IsConnected() const {
@@ -335,7 +356,7 @@ void GameWebSocketBehav::DispatchStep() {
 }
 
 void GameWebSocketBehav::TimerStep(float dt) {
-    if (m_Reconnect) {
+    if (m_Reconnect && !m_Offline) {
         m_ReconnectTimer += dt;
         if (m_ReconnectTimer > kReconnectSeconds) {
             m_ReconnectTimer = 0;

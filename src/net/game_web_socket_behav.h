@@ -58,6 +58,9 @@ class GameWebSocketBehav : public SingletonMono<GameWebSocketBehav> {
     }
     static void GetServerTime();
     bool IsConnected() const;
+    // The start has gone on offline: closes the connection for good, and whatever the servers
+    // still send for this start (a late login reply, frames under way) is ignored.
+    void GoOffline();
     void UpdatePushToken(std::any p);
 
     // The language code the client defines for the push token (not the one it sends).
@@ -125,6 +128,7 @@ class GameWebSocketBehav : public SingletonMono<GameWebSocketBehav> {
     com::proto::Msg_1002 m_HeartPackage;
     // Set by the receive loop on the network thread too.
     std::atomic<bool> m_Reconnect = false;
+    std::atomic<bool> m_Offline = false;
     float m_ReconnectTimer = 0;
     int m_ConnectionAttempts = 0;
 

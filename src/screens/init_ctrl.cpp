@@ -21,6 +21,7 @@
 #include "net/protobuf_helper.h"
 #include "screens/log_viewer.h"
 #include "screens/login_panel.h"
+#include "screens/panel_templates.h"
 #include "screens/save_failure.h"
 #include "screens/service_term_panel.h"
 #include "screens/start_options.h"
@@ -74,7 +75,7 @@ void InitCtrl::Awake() {
 }
 
 void InitCtrl::Start() {
-    if (!LevelsReachable()) {
+    if (!ContentReachable()) {
         return;
     }
     // The store was read as the game started: a write that failed there is told at once.
@@ -87,15 +88,16 @@ void InitCtrl::Start() {
     }
 }
 
-bool InitCtrl::LevelsReachable() {
+bool InitCtrl::ContentReachable() {
     engine::Engine& engine = engine::Engine::Current();
     try {
         DataMgr::Instance().LevelConfig().CheckLevels(
             [&engine](const std::string& scene) { return engine.scenes().Exists(scene); });
+        CheckPanelTemplates(engine.resources());
         return true;
     } catch (const engine::ContentError& e) {
-        // A level that cannot be entered would strand the player after the win before it:
-        // the game does not start instead.
+        // A level that cannot be entered, or a panel that cannot be shown, would strand the
+        // player later: the game does not start instead.
         engine::Debug::LogError(e.what());
         hasLogged = true;
         engine.Quit(1);
@@ -122,6 +124,11 @@ void InitCtrl::Update() {
                                              "15 s of the login: starting offline"
                                            : "no reply from the login server within 15 s: "
                                              "starting offline");
+        // Offline is for the rest of the run: a connection kept would go on logging in and
+        // handling whatever the servers send.
+        if (socket) {
+            socket->GoOffline();
+        }
         OffLineLogin(nullptr);
     }
 }

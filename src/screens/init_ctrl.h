@@ -36,9 +36,9 @@ class InitCtrl : public engine::Component {
     void OnDestroy() override;
 
   private:
-    // Checks the level table against the scenes; when a level could not be entered, says
-    // why and ends the run with exit code 1.
-    bool LevelsReachable();
+    // Checks the level table against the scenes and every panel template; when a level could
+    // not be entered or a panel not be shown, says why and ends the run with exit code 1.
+    bool ContentReachable();
     // The scene PlayGame enters, applying --level when it was given.
     std::string FirstScene() const;
 

@@ -62,18 +62,25 @@ rm -rf "$quiet"
 # Refused options and screenshots that do not come: a non-zero exit and one short line that
 # says what is wrong.
 mkdir -p "$data/folder"
+mkfifo "$data/fifo.jsonl"
+head -c $((4 * 1024 * 1024 + 1)) /dev/zero | tr '\0' '\n' >"$data/large.jsonl"
 while IFS='|' read -r args expected; do
+    # A hang guard only: a script read without a bound blocked on a FIFO for ever.
     # shellcheck disable=SC2086  # the arguments are words, on purpose
-    out=$("$pondhop" --assets "$assets" --data-dir "$data" --headless $args 2>&1)
+    out=$(timeout 120 "$pondhop" --assets "$assets" --data-dir "$data" --headless $args 2>&1)
     code=$?
     [ $code -ne 0 ] || fail "$args exits 0"
     said=$(grep -F -- "$expected" <<<"$out")
     [ -n "$said" ] || fail "$args does not say \"$expected\": $out"
     [ "$(wc -l <<<"$said")" -eq 1 ] && [ ${#said} -lt 200 ] || fail "$args says too much: $said"
 done <<CASES
---fixed-dt nan|--fixed-dt: expected seconds above 0, got "nan"
---fixed-dt inf|--fixed-dt: expected seconds above 0, got "inf"
---fixed-dt 0|--fixed-dt: expected seconds above 0, got "0"
+--fixed-dt nan|--fixed-dt: expected seconds from 0.0001 to 1, got "nan"
+--fixed-dt inf|--fixed-dt: expected seconds from 0.0001 to 1, got "inf"
+--fixed-dt 0|--fixed-dt: expected seconds from 0.0001 to 1, got "0"
+--fixed-dt 1e300|--fixed-dt: expected seconds from 0.0001 to 1, got "1e300"
+--fixed-dt 1e-300|--fixed-dt: expected seconds from 0.0001 to 1, got "1e-300"
+--fixed-dt 1.5|--fixed-dt: expected seconds from 0.0001 to 1, got "1.5"
+--log /dev/full|cannot write the log file /dev/full (No space left on device)
 --frames 99999999999999999999|--frames: must be at most 9223372036854775807, got 99999999999999999999
 --frames -1|--frames: must be at least 1, got -1
 --frames 1.5|--frames: expected a whole number, got "1.5"
@@ -82,6 +89,11 @@ done <<CASES
 --server-config $data/missing.json|--server-config: there is no file $data/missing.json
 --server-config $data/folder|--server-config: cannot read $data/folder (a folder, not a regular file)
 --frames 3 --screenshot 2:$data/folder|screenshot $data/folder not written
+--script /dev/zero|cannot read the script /dev/zero (a character device, not a regular file)
+--script $data/fifo.jsonl|cannot read the script $data/fifo.jsonl (a FIFO, not a regular file)
+--script $data/folder|cannot read the script $data/folder (a folder, not a regular file)
+--script $data/large.jsonl|cannot read the script $data/large.jsonl (larger than 4194304 bytes
+--script $data/none.jsonl|cannot read the script $data/none.jsonl: there is no such file
 --frames 3 --screenshot 5:$data/late.png|screenshot $data/late.png not written: frame 5 was not reached
 CASES
 "$pondhop" --assets "$assets" --data-dir "$data" --headless --frames 010 \

@@ -258,6 +258,34 @@ TEST_F(Store, MissingMembersTakeNewRecordValuesAndUnknownOnesAreIgnored) {
     EXPECT_THAT(DataFilesStartingWith("SaveData.json.corrupt"), IsEmpty());
 }
 
+// The two preferences the store reads are written as ints: a value of another kind is damage,
+// kept aside with one line like any damaged preferences file.
+TEST_F(Store, APreferenceOfAnotherKindIsKeptAside) {
+    for (const std::string& key : {std::string("FirstEnterGame"), PlayerDataMgr::FatigueKey()}) {
+        SCOPED_TRACE(key);
+        for (const char* value : {R"({"float": 0})", R"({"string": "0"})"}) {
+            store().SaveFirstEnterGame(false);
+            Shutdown();
+            for (const auto& old : DataFilesStartingWith("prefs.json.")) {
+                fs::remove(old);
+            }
+            std::string contents = R"({"values": {")" + key + "\": " + value + "}}";
+            WriteData("prefs.json", contents);
+            log().Clear();
+            Relaunch();
+            EXPECT_TRUE(store().FirstEnterGame());
+            EXPECT_EQ(store().DailyFatigue(), 5);
+            auto aside = DataFilesStartingWith("prefs.json.corrupt-");
+            ASSERT_EQ(aside.size(), 1U);
+            EXPECT_EQ(engine::ReadFile(aside[0]), contents);
+            EXPECT_EQ(log().Count("preferences file " + DataFile("prefs.json").string() +
+                                  " is unusable (\"" + key + "\" holds no integer); kept as " +
+                                  aside[0].string() + ", starting with no preferences"),
+                      1U);
+        }
+    }
+}
+
 struct BadFile {
     const char* what;
     std::string contents;

@@ -205,6 +205,40 @@ TEST_F(ConnectionTest, HeartbeatEveryThirtySecondsOfRealTimeAtTimeScaleZero) {
     EXPECT_EQ(Hex(FramesOf(com::proto::HEART_BEAT)[0].raw), "00 00 00 05 00 08 EA 07 12 00");
 }
 
+// Once the start has gone offline the connection is over for the run: closed, not reconnected,
+// no heartbeat, and nothing that still arrives is handled.
+TEST_F(ConnectionTest, GoingOfflineClosesTheConnectionForGood) {
+    LogIn();
+    ASSERT_TRUE(StepUntil([&] { return socket().receivedQueueSize() == 0; }));
+    std::size_t before = dispatches.size();
+    socket().GoOffline();
+    EXPECT_FALSE(socket().IsConnected());
+    EXPECT_TRUE(log().Contains("the game-server connection is closed: the game goes on offline"));
+    for (int i = 0; i < 140; ++i) {
+        Frame(0.25);  // 35 s: past a reconnect's second and the heartbeat's 30 s
+    }
+    EXPECT_EQ(socket().connectionAttempts(), 1);
+    EXPECT_FALSE(socket().reconnectPending());
+    EXPECT_EQ(dispatches.size(), before);
+    EXPECT_TRUE(FramesOf(com::proto::HEART_BEAT).empty());
+    EXPECT_EQ(server->connectionsAccepted(), 1);
+}
+
+TEST_F(ConnectionTest, ALoginReplyAfterGoingOfflineIsIgnored) {
+    server->SetLoginDelay(std::chrono::milliseconds(200));
+    Configure();
+    socket().LoginSever(kOpenId);
+    socket().GoOffline();
+    ASSERT_TRUE(StepUntil([&] { return log().Contains("a login reply after the offline start"); }));
+    for (int i = 0; i < 8; ++i) {
+        Frame(0.25);
+    }
+    EXPECT_EQ(server->loginRequests(), 1);
+    EXPECT_EQ(socket().connectionAttempts(), 0);
+    EXPECT_EQ(server->connectionsAccepted(), 0);
+    EXPECT_EQ(CountOf("OffLineLogin"), 0U) << "the start that gave up has gone offline already";
+}
+
 TEST_F(ConnectionTest, DeferredSendsWaitForTheConnectionAndGoHalfASecondApart) {
     Configure();
     engine().time().SetTimeScale(0);

@@ -29,10 +29,12 @@
 #include "frame/music_mgr.h"
 #include "frame/ui_manager.h"
 #include "gameplay/game_mgr.h"
+#include "net/cmsg.pb.h"
 #include "screens/base_gm.h"
 #include "screens/game_panel.h"
 #include "screens/login_panel.h"
 #include "screens/main_panel.h"
+#include "screens/panel_templates.h"
 #include "screens/select_cell.h"
 #include "screens/test_gm.h"
 #include "screens/tutorial_panel.h"
@@ -390,6 +392,40 @@ TEST_F(Screens, OnlineStartGoesOfflineWhenTheGameServerNeverAnswersAfterTheLogin
     EXPECT_THAT(seen_.loginProgress, testing::IsEmpty());
 }
 
+// Offline is for the rest of the run: the connection to a server that answers under the wrong
+// command ids is closed at the offline start, so no heartbeat follows and nothing it sent is
+// handled; while the start waited, its churn reached the log file collapsed.
+TEST_F(Screens, OfflineStartClosesTheConnectionOfAServerAnsweringUnderWrongIds) {
+    auto server = StartServer(options_, devserver::Malformed::WrongIds);
+    options_.logFile = (folders_.dataDir() / "run.log").string();
+    ASSERT_EQ(Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n"
+                  "{\"click\": \"AcceptBtn\"}\n"
+                  "{\"waitScene\": \"Level1\", \"timeout\": 30}\n{\"wait\": 40}\n"
+                  "{\"quit\": 0}\n"),
+              0);
+    EXPECT_TRUE(
+        log_.Contains("no login success, module data or server time within 15 s of the "
+                      "login: starting offline"));
+    EXPECT_TRUE(log_.Contains("the game-server connection is closed: the game goes on offline"));
+    EXPECT_EQ(server->connectionsAccepted(), 1);
+    std::size_t heartbeats = 0;
+    for (const auto& frame : server->Received()) {
+        heartbeats += frame.cmd == com::proto::HEART_BEAT ? 1U : 0U;
+    }
+    EXPECT_EQ(heartbeats, 0U) << "the heartbeat 30 s into the run found no connection";
+    // Every request for module data was answered by another login success.
+    const std::string resent = "发送协议: " + std::to_string(com::proto::MODULE_DATA);
+    EXPECT_GT(log_.Count(resent), 10U);
+    std::string file = engine::ReadFile(options_.logFile).value_or("");
+    std::size_t inFile = 0;
+    for (std::size_t at = file.find(resent + "\n"); at != std::string::npos;
+         at = file.find(resent + "\n", at + 1)) {
+        ++inFile;
+    }
+    EXPECT_LE(inFile, 2U) << "once per 10 s of the 15 s wait";
+    EXPECT_THAT(file, HasSubstr(resent + " [repeated "));
+}
+
 // The login server's reply counts against the same wait: with frames of a fixed length the
 // game's seconds run far ahead of the server's delay.
 TEST_F(Screens, OnlineStartGoesOfflineWhenTheLoginServerIsSlowerThanTheWait) {
@@ -492,11 +528,14 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedTableCase{"MissingScene", "SceneName=Level30\n", "SceneName=Level99\n",
                          "record [Level30] (id 30): no scene \"Level99\" (Scenes/Level99.json)"},
         DamagedTableCase{"IdGap", "ID=12\n", "ID=99\n",
-                         "record [Level12]: id 99 is outside 1 to {N}; the level ids must be 1 "
-                         "to {N}, one per record, without gaps"},
+                         "record [Level12]: id 99 is outside 1 to {N}; ids jump from 11 to 13; the "
+                         "level ids must be 1 to {N}, one per record, without gaps"},
+        DamagedTableCase{"RecordRemoved", "[Level5]\nID=5\nSceneName=Level5\n", "",
+                         "record [Level30]: id 30 is outside 1 to {N}; ids jump from 4 to 6; the "
+                         "level ids must be 1 to {N}, one per record, without gaps"},
         DamagedTableCase{"IdZero", "ID=1\n", "ID=0\n",
-                         "record [Level1]: id 0 is outside 1 to {N}; the level ids must be 1 to "
-                         "{N}, one per record, without gaps"},
+                         "record [Level1]: id 0 is outside 1 to {N}; ids start at 2; the level ids "
+                         "must be 1 to {N}, one per record, without gaps"},
         DamagedTableCase{"NoId", "ID=5\n", "",
                          "record [Level5]: no ID; the level ids must be 1 to {N}, one per "
                          "record, without gaps"},
@@ -508,6 +547,45 @@ INSTANTIATE_TEST_SUITE_P(
                          "record [Notes]: no ID; the level ids must be 1 to {N}, one per record, "
                          "without gaps"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A damaged panel template stops the start, before the terms, with one error naming the file:
+// otherwise the player is stranded on a blank screen once that panel is due.
+class DamagedPanelTemplate : public Screens, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DamagedPanelTemplate, StopsTheStartNamingTheTemplate) {
+    // The shipped resources are linked in whole: they become a tree of links to their files,
+    // so that the damaged template replaces only its own link.
+    fs::path resources = folders_.assetsDir() / "Resources";
+    fs::path shipped = fs::canonical(resources);
+    fs::remove(resources);
+    fs::create_directory(resources);
+    for (const auto& entry : fs::recursive_directory_iterator(shipped)) {
+        fs::path mirror = resources / fs::relative(entry.path(), shipped);
+        if (entry.is_directory()) {
+            fs::create_directory(mirror);
+        } else {
+            fs::create_symlink(entry.path(), mirror);
+        }
+    }
+    std::string file = std::string("Resources/UI/") + GetParam() + ".json";
+    std::string text =
+        engine::ReadFile(shipped / "UI" / (std::string(GetParam()) + ".json")).value();
+    fs::remove(folders_.assetsDir() / file);
+    folders_.Asset(file, text.substr(0, text.size() / 2));
+    EXPECT_EQ(Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n{\"quit\": 0}\n"), 1);
+    std::vector<std::string> errors;
+    for (const auto& line : log_.Lines()) {
+        if (line.level == engine::LogLevel::Error) {
+            errors.push_back(line.text);
+        }
+    }
+    ASSERT_EQ(errors.size(), 1U) << testing::PrintToString(errors);
+    EXPECT_THAT(errors[0], HasSubstr(file));
+    EXPECT_EQ(log_.Count("showpanel:   ServiceTermPanel"), 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, DamagedPanelTemplate, ::testing::ValuesIn(kPanelTemplates),
+                         [](const auto& param) { return std::string(param.param); });
 
 TEST_F(Screens, QuittingOnTheLoadingScreenShowsTheTermsAgain) {
     ASSERT_EQ(Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n{\"click\": \"AcceptBtn\"}\n"

@@ -415,6 +415,7 @@ Bytes AnswerFrame(Malformed malformed, int cmd, const google::protobuf::MessageL
     Bytes frame = FrameCodec::Encode(cmd, message);
     switch (malformed) {
         case Malformed::None:
+        case Malformed::WrongIds:
             return frame;
         case Malformed::BadZip: {
             Bytes junk{0x00, 0x00, 0x00, 0x04, 0x01, 0xDE, 0xAD, 0xBE, 0xEF};
@@ -467,6 +468,11 @@ asio::awaitable<void> Answer(StatePtr s, std::shared_ptr<GameConn> conn,
     auto bytes = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(body.data()),
                                                body.size());
     Malformed malformed = s->Locked([&] { return s->malformed; });
+    if (malformed == Malformed::WrongIds && envelope.cmd() != com::proto::LOGIN) {
+        co_await Write(conn,
+                       FrameCodec::Encode(com::proto::LOGIN_SUCCESS, com::proto::Msg_2002_()));
+        co_return;
+    }
     switch (envelope.cmd()) {
         case com::proto::LOGIN: {
             auto login = ProtobufHelper::FromBytes<com::proto::Msg_2001>(bytes, 0, bytes.size());
@@ -805,12 +811,14 @@ Malformed ParseMalformed(const std::string& text) {
                                                          {"notenvelope", Malformed::NotEnvelope},
                                                          {"negative", Malformed::NegativeLength},
                                                          {"truncated", Malformed::Truncated},
-                                                         {"toolarge", Malformed::TooLarge}};
+                                                         {"toolarge", Malformed::TooLarge},
+                                                         {"wrongids", Malformed::WrongIds}};
     auto it = kNames.find(text);
     if (it == kNames.end()) {
         throw std::invalid_argument(
-            "expected none, badzip, notenvelope, negative, truncated or toolarge, got \"" + text +
-            "\"");
+            "expected none, badzip, notenvelope, negative, truncated, toolarge or wrongids, got "
+            "\"" +
+            text + "\"");
     }
     return it->second;
 }

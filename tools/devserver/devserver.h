@@ -38,6 +38,9 @@ enum class Malformed {
     NegativeLength,  // length field below 0
     Truncated,       // length field past the message's end
     TooLarge,        // a message larger than the client's 4096-byte buffer
+    // Well-formed frames under the wrong command id: the login is answered as usual, every
+    // other frame (the heartbeat, the module-data request) with an empty login success.
+    WrongIds,
 };
 
 struct Options {

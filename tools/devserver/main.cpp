@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--malformed", malformed,
                    "Answer with broken frames: none, badzip, notenvelope, negative, truncated, "
-                   "toolarge")
+                   "toolarge, wrongids (answers under the wrong command id)")
         ->capture_default_str();
     cli.add_option("--server-id", options.serverId, "The game server's id")->capture_default_str();
     cli.add_flag("--verbose,-v", options.verbose, "A line per request and frame on stdout");

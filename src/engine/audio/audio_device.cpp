@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clip_impl.h"
+#include "engine/audio/sound_library_log.h"
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
 
@@ -43,6 +44,7 @@ void TrimToLength(Mix_Chunk& chunk) {
 std::shared_ptr<AudioDevice> AudioDevice::Open(bool headless) {
     auto device = std::make_shared<AudioDevice>(Key{});
     std::string error;
+    RouteSoundLibraryMessages();
     if (!headless) {
         if (device->TryOpen(nullptr, error)) {
             device->kind_ = Kind::Device;

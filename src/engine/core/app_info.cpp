@@ -48,18 +48,36 @@ std::string DeviceModel() {
     return "Linux PC";
 }
 
+constexpr std::size_t kDeviceIdLength = 36;
+
+bool IsDashAt(std::size_t i) {
+    return i == 8 || i == 13 || i == 18 || i == 23;
+}
+
 std::string NewDeviceId() {
     std::random_device rd;
     std::uniform_int_distribution<int> hex(0, 15);
     std::string id;
     const char* digits = "0123456789abcdef";
-    for (int i = 0; i < 32; ++i) {
-        if (i == 8 || i == 12 || i == 16 || i == 20) {
-            id += '-';
-        }
-        id += digits[hex(rd)];
+    while (id.size() < kDeviceIdLength) {
+        id += IsDashAt(id.size()) ? '-' : digits[hex(rd)];
     }
     return id;
+}
+
+// Whether `id` has the form NewDeviceId writes: 8-4-4-4-12 hexadecimal digits.
+bool IsDeviceId(std::string_view id) {
+    if (id.size() != kDeviceIdLength) {
+        return false;
+    }
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        char c = id[i];
+        bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (IsDashAt(i) ? c != '-' : !hex) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string DeviceId(const fs::path& dataDir) {
@@ -67,8 +85,19 @@ std::string DeviceId(const fs::path& dataDir) {
     FileRead read = ReadRegularFile(file, 4096);
     if (read.read()) {
         std::string id(Trim(read.text));
-        if (!id.empty()) {
+        if (IsDeviceId(id)) {
             return id;
+        }
+        // An empty file is what a crash before the first write leaves; anything else that is
+        // not an id would fail every login, so it is kept aside and replaced.
+        if (!id.empty()) {
+            fs::path aside = MoveAside(file, "corrupt");
+            Debug::LogWarning("device identifier file " + file.string() + " holds no identifier (" +
+                              std::to_string(read.text.size()) +
+                              " bytes, not 36 hexadecimal "
+                              "digits and dashes)" +
+                              (aside.empty() ? "" : "; kept as " + aside.string()) +
+                              ", using a new identifier");
         }
     } else if (!read.absent()) {
         fs::path aside = MoveAside(file, "unreadable");

@@ -83,6 +83,7 @@ Engine::~Engine() {
     prefs_->Save();
     scenes_.reset();
     world_.reset();
+    Debug::SetClock(std::nullopt);
     routines_.reset();
     // Assets may hold what a module made (textures, sounds); they go first.
     resources_.reset();
@@ -171,6 +172,7 @@ void Engine::Step() {
 
 void Engine::Step(double realDelta) {
     int physicsSteps = time_.BeginFrame(realDelta);
+    Debug::SetClock(time_.unscaledTime());
     resources_->BeginFrame();
     mainThread_->RunPending();
     RunHooks(Phase::Input);

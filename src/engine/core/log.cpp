@@ -1,22 +1,51 @@
 #include "engine/core/log.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <memory>
+#include <optional>
 
+#include "engine/core/log_repeats.h"
 #include "engine/core/log_text.h"
 
 namespace engine {
 namespace {
 
-struct LogState {
-    std::mutex mutex;
-    std::vector<std::pair<int, Debug::Sink>> sinks;
-    int nextId = 1;
+struct SinkEntry {
+    int id;
+    Debug::Sink sink;
+    bool collapsed;
+};
+
+// Which lines the console shows.
+struct ConsoleSettings {
     bool console = true;
     bool verbose = false;
     bool debugLog = true;
+
+    bool Shows(LogLevel level) const {
+        return console && (level != LogLevel::Info || (verbose && debugLog));
+    }
 };
+
+struct LogState {
+    std::mutex mutex;
+    std::vector<SinkEntry> sinks;
+    int nextId = 1;
+    ConsoleSettings settings;
+    LogRepeats repeats;
+    std::optional<double> clock;  // the engine's seconds, once it runs
+};
+
+double Seconds(const LogState& state) {
+    if (state.clock) {
+        return *state.clock;
+    }
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 LogState& State() {
     static LogState state;
@@ -35,6 +64,22 @@ const char* Prefix(LogLevel level) {
     return "";
 }
 
+// Writes lines to the console and the collapsed sinks, outside the lock.
+void Deliver(const ConsoleSettings& settings, const LogRepeats::Out& lines,
+             const std::vector<Debug::Sink>& collapsed) {
+    for (const auto& [level, text] : lines) {
+        if (settings.Shows(level)) {
+            std::FILE* out = level == LogLevel::Info ? stdout : stderr;
+            std::fprintf(out, "%s%s\n", Prefix(level), text.c_str());
+            std::fflush(out);
+        }
+        LogLine line{level, text};
+        for (const auto& sink : collapsed) {
+            sink(line);
+        }
+    }
+}
+
 }  // namespace
 
 void Debug::Write(LogLevel level, std::string_view text) {
@@ -42,56 +87,78 @@ void Debug::Write(LogLevel level, std::string_view text) {
     LogLine line{level, WithoutTokens(text)};
     auto& state = State();
     std::vector<Sink> sinks;
-    bool console = false;
+    std::vector<Sink> collapsed;
+    LogRepeats::Out lines;
+    ConsoleSettings settings;
     {
         std::lock_guard lock(state.mutex);
-        console = state.console && (level != LogLevel::Info || (state.verbose && state.debugLog));
-        sinks.reserve(state.sinks.size());
-        for (auto& [id, sink] : state.sinks) {
-            sinks.push_back(sink);
+        settings = state.settings;
+        lines = state.repeats.Write(level, line.text, Seconds(state));
+        for (auto& entry : state.sinks) {
+            (entry.collapsed ? collapsed : sinks).push_back(entry.sink);
         }
     }
-    if (console) {
-        std::FILE* out = level == LogLevel::Info ? stdout : stderr;
-        std::fprintf(out, "%s%s\n", Prefix(level), line.text.c_str());
-        std::fflush(out);
-    }
     // Called outside the lock, so a sink may log or remove itself.
+    Deliver(settings, lines, collapsed);
     for (auto& sink : sinks) {
         sink(line);
     }
 }
 
-int Debug::AddSink(Sink sink) {
+void Debug::FlushRepeats() {
+    auto& state = State();
+    std::vector<Sink> collapsed;
+    LogRepeats::Out lines;
+    ConsoleSettings settings;
+    {
+        std::lock_guard lock(state.mutex);
+        settings = state.settings;
+        lines = state.repeats.Flush();
+        for (auto& entry : state.sinks) {
+            if (entry.collapsed) {
+                collapsed.push_back(entry.sink);
+            }
+        }
+    }
+    Deliver(settings, lines, collapsed);
+}
+
+void Debug::SetClock(std::optional<double> seconds) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.clock = seconds;
+}
+
+int Debug::AddSink(Sink sink, bool collapsed) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     int id = state.nextId++;
-    state.sinks.emplace_back(id, std::move(sink));
+    state.sinks.push_back({id, std::move(sink), collapsed});
     return id;
 }
 
 void Debug::RemoveSink(int id) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    std::erase_if(state.sinks, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(state.sinks, [id](const auto& entry) { return entry.id == id; });
 }
 
 void Debug::SetConsoleEnabled(bool enabled) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    state.console = enabled;
+    state.settings.console = enabled;
 }
 
 void Debug::SetVerbose(bool verbose) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    state.verbose = verbose;
+    state.settings.verbose = verbose;
 }
 
 void Debug::SetDebugLogEnabled(bool enabled) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    state.debugLog = enabled;
+    state.settings.debugLog = enabled;
 }
 
 LogCapture::LogCapture() {
@@ -144,23 +211,52 @@ void LogCapture::Clear() {
     lines_.clear();
 }
 
-LogFile::LogFile(const std::string& path) {
-    auto file = std::make_shared<std::ofstream>(path, std::ios::app);
-    if (!*file) {
+struct LogFile::Shared {
+    std::mutex mutex;
+    std::FILE* file = nullptr;
+    std::string path;
+    bool failed = false;
+    ~Shared() {
+        if (file) {
+            std::fclose(file);
+        }
+    }
+};
+
+LogFile::LogFile(const std::string& path) : shared_(std::make_shared<Shared>()) {
+    shared_->path = path;
+    shared_->file = std::fopen(path.c_str(), "ae");
+    if (!shared_->file) {
         return;
     }
-    auto mutex = std::make_shared<std::mutex>();
-    sink_ = Debug::AddSink([file, mutex](const LogLine& line) {
-        std::lock_guard lock(*mutex);
-        *file << Prefix(line.level) << line.text << '\n';
-        file->flush();
-    });
+    sink_ = Debug::AddSink(
+        [shared = shared_](const LogLine& line) {
+            std::lock_guard lock(shared->mutex);
+            if (shared->failed) {
+                return;
+            }
+            if (std::fprintf(shared->file, "%s%s\n", Prefix(line.level), line.text.c_str()) < 0 ||
+                std::fflush(shared->file) != 0) {
+                // Told once on the console, not through the log, which would come back here.
+                shared->failed = true;
+                std::fprintf(stderr, "pondhop: cannot write the log file %s (%s)\n",
+                             shared->path.c_str(), std::strerror(errno));
+                std::fflush(stderr);
+            }
+        },
+        true);
 }
 
 LogFile::~LogFile() {
     if (sink_ != 0) {
+        Debug::FlushRepeats();
         Debug::RemoveSink(sink_);
     }
+}
+
+bool LogFile::Failed() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->failed;
 }
 
 }  // namespace engine

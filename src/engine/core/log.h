@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +18,11 @@ struct LogLine {
 };
 
 // The debug log. Thread-safe: the network and SDK threads log too.
-// Sinks (the --log file, the log viewer, captures) receive every line. The console shows
-// warnings and errors on stderr always, and the debug lines on stdout only in a verbose run
-// while the debug log is on. No line carries the value of a "token" query parameter.
+// Sinks (the log viewer, captures) receive every line. The console shows warnings and errors
+// on stderr always, and the debug lines on stdout only in a verbose run while the debug log is
+// on. The console and the collapsed sinks (the --log file) get a line repeated within a few
+// seconds once, followed later by its count (LogRepeats). No line carries the value of a
+// "token" query parameter.
 class Debug {
   public:
     static void Log(std::string_view text) { Write(LogLevel::Info, text); }
@@ -27,8 +31,13 @@ class Debug {
     static void Write(LogLevel level, std::string_view text);
 
     using Sink = std::function<void(const LogLine&)>;
-    static int AddSink(Sink sink);
+    static int AddSink(Sink sink, bool collapsed = false);
     static void RemoveSink(int id);
+    // Writes the counts of repeats not yet told.
+    static void FlushRepeats();
+    // The seconds that tell a repeat from a new line: the engine's unscaled time once it runs
+    // (a run under a fixed frame time counts its own seconds), else (nothing) the steady clock.
+    static void SetClock(std::optional<double> seconds);
 
     // The console is on unless switched off (tests keep their output quiet).
     static void SetConsoleEnabled(bool enabled);
@@ -59,7 +68,8 @@ class LogCapture {
     int sink_ = 0;
 };
 
-// Appends every line to a file for the lifetime of the object (--log FILE).
+// Appends the lines to a file for the lifetime of the object (--log FILE), repeats collapsed.
+// A write that fails is told once on stderr, and the file is left alone from then on.
 class LogFile {
   public:
     explicit LogFile(const std::string& path);
@@ -67,8 +77,11 @@ class LogFile {
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
     bool IsOpen() const { return sink_ != 0; }
+    bool Failed() const;
 
   private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
     int sink_ = 0;
 };
 

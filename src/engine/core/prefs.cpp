@@ -32,40 +32,65 @@ struct BadEntry : std::runtime_error {
 
 }  // namespace
 
+// Only the shape Save writes: {"values": {key: {"int"|"float"|"string": value}}}.
+void Prefs::Read(const std::string& text) {
+    Json doc = Json::parse(text);
+    if (!doc.is_object() || !doc.contains("values") || doc.size() != 1) {
+        throw std::runtime_error("not an object of \"values\" alone");
+    }
+    const Json& values = doc.at("values");
+    if (!values.is_object()) {
+        throw std::runtime_error(std::string("\"values\" is no object but ") +
+                                 (values.is_array() ? "an " : "a ") + values.type_name());
+    }
+    for (const auto& [key, entry] : values.items()) {
+        if (!entry.is_object() || entry.size() != 1) {
+            throw BadEntry(key, entry, "one typed value");
+        }
+        if (entry.contains("int")) {
+            auto value = JsonInteger<int>(entry.at("int"));
+            if (!value) {
+                throw BadEntry(key, entry.at("int"), "an integer that fits");
+            }
+            values_[key] = *value;
+        } else if (entry.contains("float")) {
+            auto value = JsonFloat(entry.at("float"));
+            if (!value) {
+                throw BadEntry(key, entry.at("float"), "a number that fits a float");
+            }
+            values_[key] = *value;
+        } else if (entry.contains("string") && entry.at("string").is_string()) {
+            values_[key] = entry.at("string").get<std::string>();
+        } else {
+            throw BadEntry(key, entry, "an int, a float or a string");
+        }
+    }
+}
+
 void Prefs::Load() {
     FileRead read = ReadRegularFile(file_, kMaxBytes);
     if (read.absent()) {
         return;
     }
-    std::string why = read.error;
-    if (read.read()) {
-        try {
-            Json doc = Json::parse(read.text);
-            for (const auto& [key, entry] : doc.at("values").items()) {
-                if (entry.contains("int")) {
-                    auto value = JsonInteger<int>(entry.at("int"));
-                    if (!value) {
-                        throw BadEntry(key, entry.at("int"), "an integer that fits");
-                    }
-                    values_[key] = *value;
-                } else if (entry.contains("float")) {
-                    auto value = JsonFloat(entry.at("float"));
-                    if (!value) {
-                        throw BadEntry(key, entry.at("float"), "a number that fits a float");
-                    }
-                    values_[key] = *value;
-                } else if (entry.contains("string")) {
-                    values_[key] = entry.at("string").get<std::string>();
-                }
-            }
-            return;
-        } catch (const std::exception& e) {
-            values_.clear();
-            why = e.what();
-        }
+    if (!read.read()) {
+        Unusable(read.error, "unreadable");
+        return;
     }
+    try {
+        Read(read.text);
+    } catch (const std::exception& e) {
+        Unusable(e.what(), "corrupt");
+    }
+}
+
+void Prefs::SetAside(const std::string& why) {
+    Unusable(why, "corrupt");
+}
+
+void Prefs::Unusable(const std::string& why, std::string_view reason) {
+    values_.clear();
     std::string line = "preferences file " + file_.string() + " is unusable (" + why + ")";
-    auto aside = MoveAside(file_, read.read() ? "corrupt" : "unreadable");
+    auto aside = MoveAside(file_, reason);
     if (aside.empty()) {
         // Writing over it would destroy what may still be the player's.
         writable_ = false;
@@ -74,6 +99,11 @@ void Prefs::Load() {
         line += "; kept as " + aside.string();
     }
     Debug::LogError(line + ", starting with no preferences");
+}
+
+bool Prefs::HoldsOtherThanInt(std::string_view key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && !std::holds_alternative<int>(it->second);
 }
 
 int Prefs::GetInt(std::string_view key, int fallback) const {

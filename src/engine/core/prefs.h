@@ -21,6 +21,11 @@ class Prefs {
     void SetFloat(std::string_view key, float value) { Set(key, value); }
     void SetString(std::string_view key, std::string value) { Set(key, std::move(value)); }
     bool HasKey(std::string_view key) const { return values_.contains(key); }
+    // Whether `key` holds a value that is not an int (what a reader of ints cannot use).
+    bool HoldsOtherThanInt(std::string_view key) const;
+    // Treats the file as damaged after all (a value of the wrong kind for its reader): keeps
+    // it aside with one line and goes on with no preferences.
+    void SetAside(const std::string& why);
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -33,6 +38,8 @@ class Prefs {
     using Value = std::variant<int, float, std::string>;
     void Set(std::string_view key, Value value);
     void Load();
+    void Read(const std::string& text);
+    void Unusable(const std::string& why, std::string_view reason);
 
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;

@@ -1,10 +1,13 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "audio_fixture.h"
 #include "engine/audio/audio_device.h"
+#include "engine/core/log.h"
 #include "support/env_scope.h"
 
 namespace audio_test {
@@ -45,6 +48,36 @@ TEST_F(AudioSystemTest, WithoutADeviceOneLineIsLoggedAndTimingIsKept) {
     EXPECT_NEAR(source.time(), 0.48, 1e-6);
     Step(2);
     EXPECT_FALSE(source.isPlaying());
+}
+
+// A device that does not open: libasound's own messages about it reach the log as debug lines,
+// and the terminal shows only the game's line about running silent.
+TEST_F(AudioSystemTest, TheSoundLibrariesOwnMessagesGoThroughTheLog) {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) {
+        GTEST_SKIP() << "no libasound here";
+    }
+    dlclose(alsa);
+    EnvScope driver("SDL_AUDIODRIVER", "alsa");
+    EnvScope device("AUDIODEV", "pondhop-no-such-device");
+    engine::Debug::FlushRepeats();  // no line of an earlier test counts as a repeat
+    engine::Debug::SetConsoleEnabled(true);
+    testing::internal::CaptureStderr();
+    AudioSystem& system = AudioSystem::Install(engine(), false);
+    std::string err = testing::internal::GetCapturedStderr();
+    engine::Debug::SetConsoleEnabled(false);
+    EXPECT_FALSE(system.hasDevice());
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_TRUE(err.starts_with("warning: audio: no sound device (")) << err;
+    bool routed = false;
+    for (const auto& line : log().Lines()) {
+        if (line.text.starts_with("audio: libasound ")) {
+            routed = true;
+            EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+        }
+    }
+    EXPECT_TRUE(routed);
 }
 
 TEST_F(AudioSystemTest, ChannelsRunOutQuietlyAndAreReused) {

@@ -107,24 +107,52 @@ DamagedPrefsCase Holding(const char* name, const char* entry, const char* reason
             std::string(R"({"values": {"Volume": {"float": 0.5}, )") + entry + "}}", reason};
 }
 
+// A file of a shape the game never writes.
+DamagedPrefsCase Shaped(const char* name, std::string contents, const char* reason) {
+    return {name, std::nullopt, std::move(contents), reason};
+}
+
+std::string DeepArrays(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedPrefs,
-    testing::Values(Damaged("Fifo", testing_support::Damage::Fifo),
-                    Damaged("LinkToEndlessDevice", testing_support::Damage::LinkToEndlessDevice),
-                    Damaged("Folder", testing_support::Damage::Folder),
-                    Damaged("Oversized", testing_support::Damage::Oversized),
-                    Damaged("DanglingLink", testing_support::Damage::DanglingLink),
-                    Damaged("LinkLoop", testing_support::Damage::LinkLoop),
-                    Holding("HugeInt", R"("FirstEnterGame": {"int": 1e300})",
-                            "\"FirstEnterGame\" holds 1e+300, not an integer that fits"),
-                    Holding("IntBeyond32Bits", R"("FirstEnterGame": {"int": 3000000000})",
-                            "\"FirstEnterGame\" holds 3000000000, not an integer that fits"),
-                    Holding("FractionForInt", R"("FirstEnterGame": {"int": 2.5})",
-                            "\"FirstEnterGame\" holds 2.5, not an integer that fits"),
-                    Holding("HugeFloat", R"("Music": {"float": -1e39})",
-                            "\"Music\" holds -1e+39, not a number that fits a float"),
-                    Holding("TextForInt", R"("FirstEnterGame": {"int": "1"})",
-                            "\"FirstEnterGame\" holds \"1\", not an integer that fits")),
+    testing::Values(
+        Damaged("Fifo", testing_support::Damage::Fifo),
+        Damaged("LinkToEndlessDevice", testing_support::Damage::LinkToEndlessDevice),
+        Damaged("Folder", testing_support::Damage::Folder),
+        Damaged("Oversized", testing_support::Damage::Oversized),
+        Damaged("DanglingLink", testing_support::Damage::DanglingLink),
+        Damaged("LinkLoop", testing_support::Damage::LinkLoop),
+        Holding("HugeInt", R"("FirstEnterGame": {"int": 1e300})",
+                "\"FirstEnterGame\" holds 1e+300, not an integer that fits"),
+        Holding("IntBeyond32Bits", R"("FirstEnterGame": {"int": 3000000000})",
+                "\"FirstEnterGame\" holds 3000000000, not an integer that fits"),
+        Holding("FractionForInt", R"("FirstEnterGame": {"int": 2.5})",
+                "\"FirstEnterGame\" holds 2.5, not an integer that fits"),
+        Holding("HugeFloat", R"("Music": {"float": -1e39})",
+                "\"Music\" holds -1e+39, not a number that fits a float"),
+        Holding("TextForInt", R"("FirstEnterGame": {"int": "1"})",
+                "\"FirstEnterGame\" holds \"1\", not an integer that fits"),
+        Holding("BareValue", R"("FirstEnterGame": 1)",
+                "\"FirstEnterGame\" holds 1, not one typed value"),
+        Holding("TwoKinds", R"("FirstEnterGame": {"int": 1, "float": 1})",
+                "\"FirstEnterGame\" holds an object, not one typed value"),
+        Holding("UnknownKind", R"("FirstEnterGame": {"bool": true})",
+                "\"FirstEnterGame\" holds an object, not an int, a float or a "
+                "string"),
+        Holding("NumberForString", R"("Name": {"string": 5})",
+                "\"Name\" holds an object, not an int, a float or a string"),
+        Shaped("EmptyObject", "{}", "not an object of \"values\" alone"),
+        Shaped("EmptyArray", "[]", "not an object of \"values\" alone"),
+        Shaped("MoreThanValues", R"({"values": {}, "Volume": 1})",
+               "not an object of \"values\" alone"),
+        Shaped("ValuesArray", R"({"values": []})", "\"values\" is no object but an array"),
+        Shaped("ValuesNumber", R"({"values": 5})", "\"values\" is no object but a number"),
+        Shaped("DeepArrays", DeepArrays(200000), "not an object of \"values\" alone"),
+        Shaped("DeepArraysAsValues", "{\"values\": " + DeepArrays(200000) + "}",
+               "\"values\" is no object but an array")),
     [](const testing::TestParamInfo<DamagedPrefsCase>& param) {
         return std::string(param.param.name);
     });
