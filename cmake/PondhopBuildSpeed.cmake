@@ -25,6 +25,16 @@ set(PONDHOP_PCH_HEADERS
     <nlohmann/json.hpp>)
 set(PONDHOP_PCH_TEST_HEADERS ${PONDHOP_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
 
+# ccache, when asked for and installed, unless a launcher is named already. CCACHE_DISABLE=1
+# in the environment still turns it off for one build (to measure the compiler alone).
+option(PONDHOP_CCACHE "Compile through ccache when it is installed" OFF)
+if(PONDHOP_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+    find_program(PONDHOP_CCACHE_PROGRAM ccache)
+    if(PONDHOP_CCACHE_PROGRAM)
+        set(CMAKE_CXX_COMPILER_LAUNCHER ${PONDHOP_CCACHE_PROGRAM})
+    endif()
+endif()
+
 # ccache caches units built on a precompiled header only when told that the header's
 # defines and time stamps do not matter. Set here so that a plain cmake --build caches too.
 if(PONDHOP_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "(^|/)ccache$")
