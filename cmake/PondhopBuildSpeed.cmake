@@ -25,6 +25,43 @@ set(PONDHOP_PCH_HEADERS
     <nlohmann/json.hpp>)
 set(PONDHOP_PCH_TEST_HEADERS ${PONDHOP_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
 
+# ccache, when asked for and installed, unless a launcher is named already. CCACHE_DISABLE=1
+# in the environment still turns it off for one build (to measure the compiler alone).
+option(PONDHOP_CCACHE "Compile through ccache when it is installed" OFF)
+if(PONDHOP_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+    find_program(PONDHOP_CCACHE_PROGRAM ccache)
+    if(PONDHOP_CCACHE_PROGRAM)
+        set(CMAKE_CXX_COMPILER_LAUNCHER ${PONDHOP_CCACHE_PROGRAM})
+    endif()
+endif()
+
+# In a development build (RelWithDebInfo) what is not the game builds quicker: the test programs
+# and tools at -O1 with line tables (-g1) instead of -O2 with full debug info, which is half of a
+# compile of gtest's and Beast's templates. Their own code is set-up and checks; the libraries
+# they test are built as before. The benchmarks keep -O2 and take line tables, as do the Asio
+# and Beast units of engine/web, whose debug info is Boost's. Line tables still give a
+# backtrace its files and lines. PONDHOP_QUICK_SUPPORT=OFF builds them all as the game.
+option(PONDHOP_QUICK_SUPPORT "Tests and tools at -O1, they and the Beast units with line tables only"
+    ON)
+set(PONDHOP_LINE_TABLES "")
+set(PONDHOP_SUPPORT_FLAGS "")
+if(PONDHOP_QUICK_SUPPORT AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    if(" ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_RELWITHDEBINFO} " MATCHES " -g[23]? ")
+        set(PONDHOP_LINE_TABLES -g1)
+    endif()
+    set(PONDHOP_SUPPORT_FLAGS -O1 ${PONDHOP_LINE_TABLES})
+endif()
+
+# lld links in less than half the CPU time of ld.bfd, most of it spent on the test programs.
+if(NOT EMSCRIPTEN)
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX -fuse-ld=lld PONDHOP_HAS_LLD)
+    option(PONDHOP_LLD "Link with lld when it is installed" ON)
+    if(PONDHOP_LLD AND PONDHOP_HAS_LLD)
+        add_link_options(-fuse-ld=lld)
+    endif()
+endif()
+
 # ccache caches units built on a precompiled header only when told that the header's
 # defines and time stamps do not matter. Set here so that a plain cmake --build caches too.
 if(PONDHOP_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "(^|/)ccache$")

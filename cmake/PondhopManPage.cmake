@@ -71,5 +71,5 @@ the game's content, found beside the program (\\fI../share/pondhop\\fR) unless \
 \\fI$XDG_DATA_HOME/pondhop\\fR, else \\fI~/.local/share/pondhop\\fR
 progress, settings and preferences
 .SH SEE ALSO
-\\fBpondhop\\-devserver\\fR(1) \\-\\-help: the development login and game server
+\\fBpondhop\\-devserver\\fR(1), in the package of that name: the development login and game server
 ")
