@@ -6,6 +6,7 @@
 #include "data/base_data.h"
 #include "data/data_mgr.h"
 #include "data/language_data.h"
+#include "data/languages.h"
 #include "data_fixture.h"
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
@@ -224,7 +225,7 @@ TEST(Table, ArrayGettersSplitAtEveryComma) {
 }
 
 // The shipped tables hold what the game expects of them.
-TEST(ShippedTables, LevelsOneToThirtyWithHintsAndEveryTextInFiveLanguages) {
+TEST(ShippedTables, LevelsOneToThirtyWithHintsAndEveryTextInEveryLanguage) {
     engine::Debug::SetConsoleEnabled(false);
     TestTable levels(data_test::ShippedTable("LevelConfig.txt"));
     ASSERT_EQ(levels.GetDataNum(), 30);
@@ -232,13 +233,12 @@ TEST(ShippedTables, LevelsOneToThirtyWithHintsAndEveryTextInFiveLanguages) {
     for (std::int32_t id = 1; id <= 30; ++id) {
         EXPECT_EQ(levels.GetValue(id, "SceneName"), "Level" + std::to_string(id));
     }
-    const char* columns[] = {"English", "SimpleChinese", "TraditionalChinese", "Japanese",
-                             "Korean"};
     TestTable hints(data_test::ShippedTable("LevelHint.txt"));
     EXPECT_EQ(hints.GetDataNum(), 30);
     for (std::int32_t id = 1; id <= 30; ++id) {
-        for (const char* column : columns) {
-            EXPECT_FALSE(hints.GetValue(id, column).empty()) << id << " " << column;
+        for (const Language::LanguageInfo& language : Language::kLanguages) {
+            EXPECT_FALSE(hints.GetValue(id, language.column).empty())
+                << id << " " << language.column;
         }
     }
     TestTable texts(data_test::ShippedTable("Language.txt"));
@@ -246,10 +246,12 @@ TEST(ShippedTables, LevelsOneToThirtyWithHintsAndEveryTextInFiveLanguages) {
     EXPECT_EQ(texts.GetValue(20, "English"), "Locked");
     EXPECT_EQ(texts.GetValue(21, "English"), "Level");
     for (const auto& [id, name] : texts.ids()) {
-        for (const char* column : columns) {
-            EXPECT_FALSE(texts.GetValue(id, column).empty()) << id << " " << column;
+        for (const Language::LanguageInfo& language : Language::kLanguages) {
+            EXPECT_FALSE(texts.GetValue(id, language.column).empty())
+                << id << " " << language.column;
         }
-        EXPECT_EQ(texts.dict().at(name).size(), 6U) << name << ": ID and five languages";
+        EXPECT_EQ(texts.dict().at(name).size(), Language::kLanguages.size() + 1)
+            << name << ": ID and a column per language";
     }
     engine::Debug::SetConsoleEnabled(true);
 }
