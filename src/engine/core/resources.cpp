@@ -139,6 +139,10 @@ std::vector<std::shared_ptr<Asset>> ResourceStore::GetAll(std::string_view folde
     return out;
 }
 
+std::size_t ResourceStore::ReleaseUnused() {
+    return std::erase_if(cache_, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 std::vector<std::string> ResourceStore::Paths() const {
     std::vector<std::string> paths;
     for (const auto& [key, files] : index_) {

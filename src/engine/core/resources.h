@@ -69,6 +69,10 @@ class ResourceStore {
     // Loads `path` like Get, but reports the failure instead of logging it.
     std::shared_ptr<Asset> LoadChecked(std::string_view path);
 
+    // Drops the loaded assets that nothing else holds (a later Get loads them again);
+    // returns how many.
+    std::size_t ReleaseUnused();
+
     const std::filesystem::path& root() const { return root_; }
     // Reads the folder again, for files added since (tests and content tools).
     void Rescan() { Scan(); }
