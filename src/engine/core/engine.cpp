@@ -33,14 +33,15 @@ Engine::Engine(EngineOptions options)
       hooks_(static_cast<std::size_t>(Phase::Count)),
       previous_(g_current) {
     g_current = this;
+    content_ = options_.content ? options_.content : PlatformContent();
     routines_ = std::make_unique<RoutineScheduler>(time_);
     world_ = std::make_unique<World>(*routines_);
     world_->SetActiveScene(2);
     prefs_ = std::make_unique<Prefs>(app_.persistentDataDir / "prefs.json");
     LoadLayers();
-    resources_ = std::make_unique<ResourceStore>(app_.assetsDir / "Resources");
+    resources_ = std::make_unique<ResourceStore>(*content_, app_.assetsDir / "Resources");
     resources_->RegisterLoader("json", [this](const fs::path& file, const std::string& path) {
-        auto text = ReadFile(file);
+        auto text = content_->Read(file);
         if (!text) {
             throw ContentError(file.string() + ": cannot be read");
         }
@@ -53,14 +54,14 @@ Engine::Engine(EngineOptions options)
         }
         return std::make_shared<Prefab>(CompileContent(doc, false, where));
     });
-    resources_->RegisterLoader("txt", [](const fs::path& file, const std::string&) {
-        auto text = ReadFile(file);
+    resources_->RegisterLoader("txt", [this](const fs::path& file, const std::string&) {
+        auto text = content_->Read(file);
         if (!text) {
             throw ContentError(file.string() + ": cannot be read");
         }
         return std::make_shared<TextAsset>(std::move(*text));
     });
-    scenes_ = std::make_unique<SceneManager>(*world_, app_.assetsDir / "Scenes",
+    scenes_ = std::make_unique<SceneManager>(*world_, *content_, app_.assetsDir / "Scenes",
                                              [this](const Json& objects, const std::string& file) {
                                                  return CompileContent(objects, true, file);
                                              });
@@ -99,7 +100,7 @@ bool Engine::HasCurrent() {
 
 void Engine::LoadLayers() {
     fs::path file = app_.assetsDir / "ProjectSettings" / "Layers.json";
-    auto text = ReadFile(file);
+    auto text = content_->Read(file);
     if (!text) {
         return;
     }

@@ -1,10 +1,16 @@
-// The frame loop of a program that owns its thread.
+// The engine's core the desktop's way: a frame loop that owns its thread, and content that is
+// the files of the assets folder.
 #include <chrono>
 #include <thread>
 
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 
 namespace engine {
+
+std::shared_ptr<const ContentSource> Engine::PlatformContent() {
+    return std::make_shared<FolderContent>();
+}
 
 int Engine::Run() {
     using Clock = std::chrono::steady_clock;

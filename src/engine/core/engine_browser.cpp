@@ -1,12 +1,18 @@
-// The frame loop in a browser page.
+// The engine's core in a browser page: the page drives the frames, and the content is the
+// files the page preloads into its file system.
 #include <emscripten.h>
 #include <emscripten/stack.h>
 
 #include <cstdint>
 
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 
 namespace engine {
+
+std::shared_ptr<const ContentSource> Engine::PlatformContent() {
+    return std::make_shared<FolderContent>();
+}
 
 // The page learns that the game has quit (its frames stop; the page stays).
 // clang-format off
