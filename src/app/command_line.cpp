@@ -105,7 +105,6 @@ CLI::Validator CountFromOne() {
             "", ""};
 }
 
-// Seconds: a finite number above 0.
 // The tags of the interface languages, as --lang takes them.
 std::string LanguageTags() {
     std::string tags;
@@ -115,6 +114,7 @@ std::string LanguageTags() {
     return tags;
 }
 
+// Seconds: a finite number above 0.
 CLI::Validator PositiveSeconds() {
     return {[](std::string& text) -> std::string {
                 double value = 0;
