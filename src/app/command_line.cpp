@@ -9,6 +9,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "data/languages.h"
 #include "net/server_config.h"
 
 #ifndef PONDHOP_DEFAULT_ASSETS
@@ -104,6 +105,15 @@ CLI::Validator CountFromOne() {
             "", ""};
 }
 
+// The tags of the interface languages, as --lang takes them.
+std::string LanguageTags() {
+    std::string tags;
+    for (const Language::LanguageInfo& language : Language::kLanguages) {
+        tags += (tags.empty() ? "" : ", ") + std::string(language.tag);
+    }
+    return tags;
+}
+
 // Seconds: a finite number above 0.
 CLI::Validator PositiveSeconds() {
     return {[](std::string& text) -> std::string {
@@ -159,7 +169,7 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, char** argv) {
                           ->transform(CountFromOne<std::int64_t>());
     auto* seedOpt = cli.add_option("--seed", seed, "Seed for the game's random numbers");
     cli.add_option("--lang", out.engine.lang,
-                   "Use this language instead of the system's (zh-CN, zh-TW, en, ja, ko)");
+                   "Use this language instead of the system's (" + LanguageTags() + ")");
     cli.add_option("--log", out.logFile, "Also write the log to FILE");
     cli.add_flag("--verbose", out.verbose,
                  "Print the debug lines on the console too (warnings and errors always are)");

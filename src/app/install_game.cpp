@@ -5,6 +5,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/platform_services.h"
 #include "engine/web/network.h"
 #include "gameplay/register_gameplay.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/platform_services.h"
+#include "engine/platform/platform_options.h"
 #include "engine/render/render_system.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
-#include "engine/platform/platform_services.h"
 #include "engine/platform/simulated_ad_network.h"
+#include "engine/platform/simulated_platform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_registry.h"
 #include "engine/ui/event_handlers.h"
@@ -71,7 +71,7 @@ std::vector<TappableControl> TappableControls(engine::Engine& engine) {
     std::vector<TappableControl> out;
     // An ad's page covers the game and takes every tap: while one is up, its close button is
     // all there is to tap (nothing at all while an interstitial counts down).
-    if (auto* services = engine::platform::PlatformServices::Find(engine)) {
+    if (auto* services = engine::platform::SimulatedPlatform::Find(engine)) {
         const engine::platform::AdScreen& ads = services->simulatedAds().screen();
         if (ads.showing()) {
             if (std::optional<engine::RectF> button = ads.closeButton()) {
@@ -105,7 +105,7 @@ std::vector<TappableControl> TappableControls(engine::Engine& engine) {
 }
 
 std::optional<TappableControl> ControlAt(engine::Engine& engine, engine::Vec2 at) {
-    if (auto* services = engine::platform::PlatformServices::Find(engine);
+    if (auto* services = engine::platform::SimulatedPlatform::Find(engine);
         services && services->simulatedAds().screen().showing()) {
         for (TappableControl& control : TappableControls(engine)) {
             if (control.rect.Contains(at)) {

@@ -5,8 +5,8 @@
 #include "engine/core/files.h"
 
 std::filesystem::path BaseData::GetDataFilePath(std::string_view fileName) {
-    // The engine's assets folder is the packaged-assets folder on every platform it runs on,
-    // and its files are plain files there.
+    // The engine's assets folder is the packaged-assets folder on every platform it runs on;
+    // its content source reads what is there, files or a package's entries.
     return engine::Engine::Current().app().assetsDir / "Datas" / std::filesystem::path(fileName);
 }
 
@@ -14,7 +14,7 @@ void BaseData::InitData(std::string_view fileName) {
     m_Num = 0;
     std::string displayName = "Datas/" + std::string(fileName);
     std::filesystem::path path = GetDataFilePath(fileName);
-    auto text = engine::ReadFile(path);
+    auto text = engine::Engine::Current().content().Read(path);
     if (!text) {
         throw engine::ContentError(displayName + ": cannot be read (" + path.string() + ")");
     }

@@ -32,20 +32,10 @@ void ImageLanguage::UpdateImage() {
             go->SetActive(false);
         }
     }
+    const LanguageInfo* language = FindLanguage(LanguageMgr::CurrentLanguage());
     std::optional<std::size_t> shown;
-    switch (LanguageMgr::CurrentLanguage()) {
-        case LanguageEnum::English:
-            shown = 0;
-            break;
-        case LanguageEnum::Chinese:
-            shown = 1;
-            break;
-        case LanguageEnum::OldChinese:
-            shown = 2;
-            break;
-        case LanguageEnum::Japanese:
-        case LanguageEnum::Korean:
-            break;
+    if (language && language->image >= 0) {
+        shown = static_cast<std::size_t>(language->image);
     }
     if (shown && *shown < m_Gos.size() && m_Gos[*shown]) {
         m_Gos[*shown]->SetActive(true);

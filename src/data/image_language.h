@@ -9,8 +9,9 @@
 
 namespace Language {
 
-// Shows the one of its image objects that belongs to the current language: element 0 for
-// English, 1 for simplified and 2 for traditional Chinese; none for Japanese and Korean.
+// Shows the one of its image objects that belongs to the current language, the element its
+// row of kLanguages names: 0 for English, 1 for simplified and 2 for traditional Chinese;
+// none for Japanese and Korean.
 class ImageLanguage : public engine::Component {
   public:
     std::vector<engine::Ref<engine::GameObject>> m_Gos;

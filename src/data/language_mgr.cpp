@@ -20,6 +20,18 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
+// Whether the space-separated `words` hold `word`.
+bool HasWord(std::string_view words, std::string_view word) {
+    while (!words.empty()) {
+        std::size_t end = std::min(words.find(' '), words.size());
+        if (words.substr(0, end) == word) {
+            return true;
+        }
+        words.remove_prefix(std::min(end + 1, words.size()));
+    }
+    return false;
+}
+
 template <class T>
 void AddOnce(std::vector<engine::Ref<T>>& list, T& item) {
     engine::Ref<T> ref(&item);
@@ -36,15 +48,11 @@ void RemoveFrom(std::vector<engine::Ref<T>>& list, T& item) {
 }  // namespace
 
 LanguageMgr::LanguageMgr() {
-    m_Dic[LanguageEnum::Chinese] = [this](std::int32_t id) {
-        return GetSimpleChineseLanguageByID(id);
-    };
-    m_Dic[LanguageEnum::English] = [this](std::int32_t id) { return GetEnglishLanguageByID(id); };
-    m_Dic[LanguageEnum::OldChinese] = [this](std::int32_t id) {
-        return GetTraditionalChineseLanguageByID(id);
-    };
-    m_Dic[LanguageEnum::Japanese] = [this](std::int32_t id) { return GetJapaneseLanguageByID(id); };
-    m_Dic[LanguageEnum::Korean] = [this](std::int32_t id) { return GetKoreanLanguageByID(id); };
+    for (const LanguageInfo& language : kLanguages) {
+        m_Dic[language.value] = [this, value = language.value](std::int32_t id) {
+            return Lookup(id, value);
+        };
+    }
     const auto& locales = engine::Engine::Current().app().preferredLocales;
     std::string system = locales.empty() ? std::string() : locales.front();
     engine::Debug::Log(system);
@@ -65,34 +73,28 @@ LanguageEnum LanguageMgr::FromLocale(std::string_view tag) {
         start = end + 1;
     }
     const std::string& language = parts.front();
-    if (language == "ja") {
-        return LanguageEnum::Japanese;
-    }
-    if (language == "ko") {
-        return LanguageEnum::Korean;
-    }
-    if (language != "zh") {
-        return LanguageEnum::English;
+    auto sameLanguage = [&](const LanguageInfo& row) { return row.language == language; };
+    for (const LanguageInfo& row : kLanguages) {
+        if (sameLanguage(row) && row.script.empty() && row.regions.empty()) {
+            return row.value;
+        }
     }
     // The script decides before the region.
     for (std::size_t i = 1; i < parts.size(); ++i) {
-        if (parts[i] == "hans") {
-            return LanguageEnum::Chinese;
-        }
-        if (parts[i] == "hant") {
-            return LanguageEnum::OldChinese;
+        for (const LanguageInfo& row : kLanguages) {
+            if (sameLanguage(row) && !row.script.empty() && parts[i] == row.script) {
+                return row.value;
+            }
         }
     }
     for (std::size_t i = 1; i < parts.size(); ++i) {
-        const std::string& region = parts[i];
-        if (region == "cn" || region == "sg") {
-            return LanguageEnum::Chinese;
-        }
-        if (region == "tw" || region == "hk" || region == "mo") {
-            return LanguageEnum::OldChinese;
+        for (const LanguageInfo& row : kLanguages) {
+            if (sameLanguage(row) && HasWord(row.regions, parts[i])) {
+                return row.value;
+            }
         }
     }
-    return LanguageEnum::English;
+    return kFallbackLanguage;
 }
 
 LanguageEnum LanguageMgr::CurrentLanguage() {
@@ -114,33 +116,11 @@ std::string LanguageMgr::GetLanguageText(std::int32_t id) {
     return it->second(id);
 }
 
-std::string LanguageMgr::Lookup(std::int32_t id,
-                                const std::string& (LanguageData::*column)(std::int32_t)
-                                    const) const {
+std::string LanguageMgr::Lookup(std::int32_t id, LanguageEnum language) const {
     if (!m_LanguageData.HasID(id)) {
         return std::string(NoID) + std::to_string(id);
     }
-    return (m_LanguageData.*column)(id);
-}
-
-std::string LanguageMgr::GetSimpleChineseLanguageByID(std::int32_t id) const {
-    return Lookup(id, &LanguageData::GetSimpleChinese);
-}
-
-std::string LanguageMgr::GetEnglishLanguageByID(std::int32_t id) const {
-    return Lookup(id, &LanguageData::GetEnglish);
-}
-
-std::string LanguageMgr::GetTraditionalChineseLanguageByID(std::int32_t id) const {
-    return Lookup(id, &LanguageData::GetTraditionalChinese);
-}
-
-std::string LanguageMgr::GetJapaneseLanguageByID(std::int32_t id) const {
-    return Lookup(id, &LanguageData::GetJapanese);
-}
-
-std::string LanguageMgr::GetKoreanLanguageByID(std::int32_t id) const {
-    return Lookup(id, &LanguageData::GetKorean);
+    return m_LanguageData.GetText(id, language);
 }
 
 void LanguageMgr::RegisterText(TextLanguage& textLanguage) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/language_data.h"
+#include "data/languages.h"
 #include "engine/core/object.h"
 #include "frame/base_manager.h"
 
@@ -20,13 +21,7 @@ class ImageLanguage;
 // id in "Language.txt", and refreshes the live localised components when the language changes.
 class LanguageMgr : public BaseManager<LanguageMgr> {
   public:
-    enum class LanguageEnum : std::int32_t {
-        Chinese = 0,     // simplified script
-        OldChinese = 1,  // traditional script
-        English = 2,
-        Japanese = 3,
-        Korean = 4,
-    };
+    using LanguageEnum = Language::LanguageEnum;
     using GetLanguage = std::function<std::string(std::int32_t)>;
 
     // What a text id missing from the table shows, followed by the id.
@@ -49,19 +44,15 @@ class LanguageMgr : public BaseManager<LanguageMgr> {
     static std::size_t TextCount() { return Instance().m_AllTextLanguageList.size(); }
     static std::size_t ImageCount() { return Instance().m_AllImageLanguageList.size(); }
 
-    // The language for a BCP 47 tag such as "zh-Hant-TW" or "ja_JP.UTF-8": simplified script
-    // or region CN or SG gives Chinese, traditional script or region TW, HK or MO gives
-    // OldChinese, "ja" Japanese, "ko" Korean, anything else (plain "zh" too) English.
+    // The language for a BCP 47 tag such as "zh-Hant-TW" or "ja_JP.UTF-8", by the language,
+    // script and regions of kLanguages: simplified script or region CN or SG gives Chinese,
+    // traditional script or region TW, HK or MO OldChinese, "ja" Japanese, "ko" Korean,
+    // anything else (plain "zh" too) English.
     static LanguageEnum FromLocale(std::string_view tag);
 
   private:
-    std::string Lookup(std::int32_t id,
-                       const std::string& (LanguageData::*column)(std::int32_t) const) const;
-    std::string GetSimpleChineseLanguageByID(std::int32_t id) const;
-    std::string GetEnglishLanguageByID(std::int32_t id) const;
-    std::string GetTraditionalChineseLanguageByID(std::int32_t id) const;
-    std::string GetJapaneseLanguageByID(std::int32_t id) const;
-    std::string GetKoreanLanguageByID(std::int32_t id) const;
+    // The text of `id` in `language`'s column, or NoID and the id.
+    std::string Lookup(std::int32_t id, LanguageEnum language) const;
 
     LanguageData m_LanguageData;
     LanguageEnum m_CurrentLanguage = LanguageEnum::English;
@@ -69,7 +60,5 @@ class LanguageMgr : public BaseManager<LanguageMgr> {
     std::vector<engine::Ref<TextLanguage>> m_AllTextLanguageList;
     std::vector<engine::Ref<ImageLanguage>> m_AllImageLanguageList;
 };
-
-using LanguageEnum = LanguageMgr::LanguageEnum;
 
 }  // namespace Language

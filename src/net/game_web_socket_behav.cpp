@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "data/language_mgr.h"
+#include "data/languages.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
@@ -269,14 +270,9 @@ void GameWebSocketBehav::GetServerTime() {
 }
 
 std::int32_t GameWebSocketBehav::PushLanguageCode(int languageEnum) {
-    switch (static_cast<Language::LanguageEnum>(languageEnum)) {
-        case Language::LanguageEnum::Chinese:
-            return 1;
-        case Language::LanguageEnum::OldChinese:
-            return 2;
-        default:
-            return 0;
-    }
+    const auto* language =
+        Language::FindLanguage(static_cast<Language::LanguageEnum>(languageEnum));
+    return language ? language->serverCode : 0;
 }
 
 void GameWebSocketBehav::UpdatePushToken(std::any p) {

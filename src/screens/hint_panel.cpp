@@ -32,25 +32,7 @@ void HintPanel::InitializeHint() {
         engine::Debug::LogWarning("HintPanel: no hint for this level");
         return;
     }
-    std::int32_t id = gm->LevelID();
-    using Language::LanguageEnum;
-    switch (Language::LanguageMgr::CurrentLanguage()) {
-        case LanguageEnum::Chinese:
-            hintTxt->SetText(hints.GetSimpleChinese(id));
-            break;
-        case LanguageEnum::OldChinese:
-            hintTxt->SetText(hints.GetTraditionalChinese(id));
-            break;
-        case LanguageEnum::English:
-            hintTxt->SetText(hints.GetEnglish(id));
-            break;
-        case LanguageEnum::Japanese:
-            hintTxt->SetText(hints.GetJapanese(id));
-            break;
-        case LanguageEnum::Korean:
-            hintTxt->SetText(hints.GetKorean(id));
-            break;
-    }
+    hintTxt->SetText(hints.GetText(gm->LevelID(), Language::LanguageMgr::CurrentLanguage()));
 }
 
 void HintPanel::SkipBtnOnClick() {

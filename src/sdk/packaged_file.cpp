@@ -1,5 +1,6 @@
 #include "sdk/packaged_file.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/files.h"
 
 namespace sdk {
@@ -19,20 +20,25 @@ std::string PackagedFileAddress(engine::Platform platform, const std::filesystem
 
 std::optional<std::string> ReadPackagedFile(const std::string& address, std::string* error) {
     constexpr std::string_view kFile = "file://";
-    std::string path = address;
+    constexpr std::string_view kInPackage = "!/assets/";
+    const engine::Engine& engine = engine::Engine::Current();
+    std::filesystem::path path = address;
     if (std::string_view(address).starts_with("jar:")) {
-        // Inside a package only the phone's own reader can look.
-        if (error) {
-            *error = "cannot read inside a package here: " + address;
+        // An entry of the package's assets: the engine's content source holds them.
+        std::size_t entry = address.find(kInPackage);
+        if (entry == std::string::npos) {
+            if (error) {
+                *error = "not an address inside the package's assets: " + address;
+            }
+            return std::nullopt;
         }
-        return std::nullopt;
-    }
-    if (std::string_view(address).starts_with(kFile)) {
+        path = engine.app().assetsDir / address.substr(entry + kInPackage.size());
+    } else if (std::string_view(address).starts_with(kFile)) {
         path = address.substr(kFile.size());
     }
-    auto text = engine::ReadFile(path);
+    auto text = engine.content().Read(path);
     if (!text && error) {
-        *error = "cannot read " + path;
+        *error = "cannot read " + path.string();
     }
     return text;
 }

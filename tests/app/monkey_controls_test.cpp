@@ -8,7 +8,7 @@
 #include "app/run_game.h"
 #include "button_scene.h"
 #include "engine/core/engine.h"
-#include "engine/platform/platform_services.h"
+#include "engine/platform/simulated_platform.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_raycast.h"
 #include "support/sandbox.h"
@@ -64,7 +64,7 @@ TEST_P(MonkeyControls, APageLeavesOnlyItsCloseButtonAndATapThereEndsIt) {
                            [&](engine::Engine& engine) {
                                engine.AddHook(engine::Phase::Render, [&, &engine = engine] {
                                    auto* services =
-                                       engine::platform::PlatformServices::Find(engine);
+                                       engine::platform::SimulatedPlatform::Find(engine);
                                    AdScreen& ads = services->simulatedAds().screen();
                                    auto frame = engine.time().frameCount();
                                    if (frame == 5) {

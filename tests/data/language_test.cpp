@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <set>
+#include <string_view>
 
 #include "data/composite_format.h"
 #include "data/image_language.h"
 #include "data/language_mgr.h"
+#include "data/languages.h"
 #include "data/text_language.h"
 #include "data_fixture.h"
 #include "engine/ui/text.h"
@@ -50,6 +53,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, LocaleMapping,
                                          LocaleCase{"en-CN", LanguageEnum::English},
                                          LocaleCase{"fr-FR", LanguageEnum::English},
                                          LocaleCase{"", LanguageEnum::English}));
+
+// Each row of the language table is reachable by its own tag (which --lang passes on) and
+// reads a column, shows an image and reports a code no other row claims.
+TEST(LanguageTable, EachRowIsPickedByItsTagAndOwnsItsColumnAndImage) {
+    std::set<std::string_view> columns;
+    std::set<std::string_view> tags;
+    std::set<int> images;
+    for (const Language::LanguageInfo& row : Language::kLanguages) {
+        EXPECT_EQ(LanguageMgr::FromLocale(row.tag), row.value) << row.tag;
+        EXPECT_TRUE(columns.insert(row.column).second) << row.column;
+        EXPECT_TRUE(tags.insert(row.tag).second) << row.tag;
+        EXPECT_TRUE(row.image < 0 || images.insert(row.image).second) << row.column;
+        EXPECT_EQ(Language::FindLanguage(row.value), &row);
+    }
+    EXPECT_EQ(Language::FindLanguage(static_cast<LanguageEnum>(Language::kLanguages.size())),
+              nullptr);
+    EXPECT_TRUE(Language::FindLanguage(Language::kFallbackLanguage));
+}
 
 struct FormatCase {
     const char* format;

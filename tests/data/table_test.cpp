@@ -6,6 +6,7 @@
 #include "data/base_data.h"
 #include "data/data_mgr.h"
 #include "data/language_data.h"
+#include "data/languages.h"
 #include "data_fixture.h"
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
@@ -225,7 +226,7 @@ TEST(Table, ArrayGettersSplitAtEveryComma) {
 
 // The shipped tables hold what the game expects of them, for as many levels as the level
 // table has.
-TEST(ShippedTables, LevelsOneToNWithHintsAndEveryTextInFiveLanguages) {
+TEST(ShippedTables, LevelsOneToNWithHintsAndEveryTextInEveryLanguage) {
     engine::Debug::SetConsoleEnabled(false);
     TestTable levels(data_test::ShippedTable("LevelConfig.txt"));
     const std::int32_t count = levels.GetDataNum();
@@ -234,13 +235,12 @@ TEST(ShippedTables, LevelsOneToNWithHintsAndEveryTextInFiveLanguages) {
     for (std::int32_t id = 1; id <= count; ++id) {
         EXPECT_EQ(levels.GetValue(id, "SceneName"), "Level" + std::to_string(id));
     }
-    const char* columns[] = {"English", "SimpleChinese", "TraditionalChinese", "Japanese",
-                             "Korean"};
     TestTable hints(data_test::ShippedTable("LevelHint.txt"));
     EXPECT_EQ(hints.GetDataNum(), count);
     for (std::int32_t id = 1; id <= count; ++id) {
-        for (const char* column : columns) {
-            EXPECT_FALSE(hints.GetValue(id, column).empty()) << id << " " << column;
+        for (const Language::LanguageInfo& language : Language::kLanguages) {
+            EXPECT_FALSE(hints.GetValue(id, language.column).empty())
+                << id << " " << language.column;
         }
     }
     TestTable texts(data_test::ShippedTable("Language.txt"));
@@ -248,10 +248,12 @@ TEST(ShippedTables, LevelsOneToNWithHintsAndEveryTextInFiveLanguages) {
     EXPECT_EQ(texts.GetValue(20, "English"), "Locked");
     EXPECT_EQ(texts.GetValue(21, "English"), "Level");
     for (const auto& [id, name] : texts.ids()) {
-        for (const char* column : columns) {
-            EXPECT_FALSE(texts.GetValue(id, column).empty()) << id << " " << column;
+        for (const Language::LanguageInfo& language : Language::kLanguages) {
+            EXPECT_FALSE(texts.GetValue(id, language.column).empty())
+                << id << " " << language.column;
         }
-        EXPECT_EQ(texts.dict().at(name).size(), 6U) << name << ": ID and five languages";
+        EXPECT_EQ(texts.dict().at(name).size(), Language::kLanguages.size() + 1)
+            << name << ": ID and a column per language";
     }
     engine::Debug::SetConsoleEnabled(true);
 }

@@ -13,6 +13,7 @@
 #include "app/install_game.h"
 #include "data/base_data.h"
 #include "data/data_mgr.h"
+#include "data/languages.h"
 #include "data/level_config_data.h"
 #include "data/level_hint_data.h"
 #include "data/player_data_mgr.h"
@@ -176,10 +177,9 @@ TEST_F(LevelContent, EveryLevelHasItsSceneAndAHintInEveryLanguage) {
         EXPECT_TRUE(fs::exists(SourceAssets() / "Scenes" / (scene + ".json"))) << scene;
         EXPECT_TRUE(fs::exists(SourceAssets() / "Solutions" / (scene + ".jsonl"))) << scene;
         ASSERT_TRUE(hints.HasID(id)) << "no hint for level " << id;
-        for (const std::string* text :
-             {&hints.GetEnglish(id), &hints.GetSimpleChinese(id), &hints.GetTraditionalChinese(id),
-              &hints.GetJapanese(id), &hints.GetKorean(id)}) {
-            EXPECT_FALSE(text->empty()) << "level " << id;
+        for (const Language::LanguageInfo& language : Language::kLanguages) {
+            EXPECT_FALSE(hints.GetText(id, language.value).empty())
+                << "level " << id << " " << language.column;
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "app/install_game.h"
 #include "data/data_mgr.h"
 #include "data/language_mgr.h"
+#include "data/languages.h"
 #include "data/text_language.h"
 #include "engine/core/content_tree.h"
 #include "engine/core/files.h"
@@ -26,28 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Language::LanguageEnum;
 using Language::LanguageMgr;
-
-constexpr std::array kLanguages = {LanguageEnum::Chinese, LanguageEnum::OldChinese,
-                                   LanguageEnum::English, LanguageEnum::Japanese,
-                                   LanguageEnum::Korean};
-
-const char* Name(LanguageEnum language) {
-    switch (language) {
-        case LanguageEnum::Chinese:
-            return "zh-CN";
-        case LanguageEnum::OldChinese:
-            return "zh-TW";
-        case LanguageEnum::English:
-            return "en";
-        case LanguageEnum::Japanese:
-            return "ja";
-        case LanguageEnum::Korean:
-            return "ko";
-    }
-    return "?";
-}
 
 // What a reader of any of the five languages would not accept at the start or the end of a
 // line; written out here, apart from the line breaker's own tables.
@@ -235,17 +215,17 @@ TEST_F(LabelFit, EveryInterfaceTextFitsEveryLabelThatShowsIt) {
     // The terms, loading, level select, HUD, pause, hint, settings and tutorial screens.
     EXPECT_GE(panels.size(), 8U);
     EXPECT_GE(labels.size(), 30U);
-    for (LanguageEnum language : kLanguages) {
+    for (const Language::LanguageInfo& language : Language::kLanguages) {
         // As the game refreshes its labels when the language changes.
-        LanguageMgr::SetCurrentLanguage(language);
+        LanguageMgr::SetCurrentLanguage(language.value);
         for (Language::TextLanguage* label : labels) {
             ASSERT_TRUE(label->Text()) << Path(label->gameObject());
-            Check(*label->Text(), std::string(Name(language)) + " text " +
+            Check(*label->Text(), std::string(language.tag) + " text " +
                                       std::to_string(label->LanguageID) + " \"" +
                                       label->Text()->text() + "\"");
         }
     }
-    EXPECT_EQ(checked_, static_cast<int>(labels.size() * kLanguages.size()));
+    EXPECT_EQ(checked_, static_cast<int>(labels.size() * Language::kLanguages.size()));
 }
 
 TEST_F(LabelFit, EveryHintFitsTheHintPanel) {
@@ -263,15 +243,10 @@ TEST_F(LabelFit, EveryHintFitsTheHintPanel) {
     ASSERT_GE(levels, 1);
     for (int level = 1; level <= levels; ++level) {
         ASSERT_TRUE(hints.HasID(level)) << level;
-        for (LanguageEnum language : kLanguages) {
-            const std::string& text =
-                language == LanguageEnum::Chinese      ? hints.GetSimpleChinese(level)
-                : language == LanguageEnum::OldChinese ? hints.GetTraditionalChinese(level)
-                : language == LanguageEnum::English    ? hints.GetEnglish(level)
-                : language == LanguageEnum::Japanese   ? hints.GetJapanese(level)
-                                                       : hints.GetKorean(level);
+        for (const Language::LanguageInfo& language : Language::kLanguages) {
+            const std::string& text = hints.GetText(level, language.value);
             hint->SetText(text);
-            Check(*hint, std::string(Name(language)) + " hint " + std::to_string(level) + " \"" +
+            Check(*hint, std::string(language.tag) + " hint " + std::to_string(level) + " \"" +
                              text + "\"");
         }
     }

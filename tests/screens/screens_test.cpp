@@ -21,7 +21,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/platform/platform_services.h"
+#include "engine/platform/simulated_platform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -129,7 +129,7 @@ class Screens : public ::testing::Test {
     void OnLoginProgress(float progress) { seen_.loginProgress.push_back(progress); }
 
     // Holds the ad network's thread, so that no load completes until the gate opens.
-    void CloseLoadGate(engine::platform::PlatformServices& services) {
+    void CloseLoadGate(engine::platform::SimulatedPlatform& services) {
         loadGate_.emplace();
         std::shared_future<void> open = loadGate_->get_future().share();
         services.simulatedAds().worker().Post([open] { open.wait_for(std::chrono::seconds(30)); });
@@ -150,7 +150,7 @@ class Screens : public ::testing::Test {
     }
 
     void Watch(engine::Engine& engine) {
-        auto* services = engine::platform::PlatformServices::Find(engine);
+        auto* services = engine::platform::SimulatedPlatform::Find(engine);
         if (services) {
             auto& screen = services->simulatedAds().screen();
             if (screen.showing() && !adShowing_) {

@@ -109,6 +109,23 @@ TEST(DevicePerformance, ClassesByVendorProcessorsAndMemory) {
 
 class SdkConfigTest : public SdkFixture {};
 
+// A phone's address of a packaged file names an entry of the package's assets, which the
+// engine's content source reads; the desktop's is a plain path.
+TEST_F(SdkConfigTest, APackagedAddressIsReadThroughTheContentSource) {
+    Asset("Test_DeviceIds.txt", "device-1\n");
+    engine();
+    std::string error;
+    EXPECT_EQ(sdk::ReadPackagedFile("jar:file:///data/app/base.apk!/assets/Test_DeviceIds.txt"),
+              "device-1\n");
+    EXPECT_EQ(sdk::ReadPackagedFile((assetsDir() / "Test_DeviceIds.txt").string()), "device-1\n");
+    EXPECT_EQ(sdk::ReadPackagedFile("jar:file:///data/app/base.apk!/lib/x.so", &error),
+              std::nullopt);
+    EXPECT_THAT(error, testing::HasSubstr("not an address inside the package's assets"));
+    EXPECT_EQ(sdk::ReadPackagedFile("jar:file:///data/app/base.apk!/assets/none.txt", &error),
+              std::nullopt);
+    EXPECT_THAT(error, testing::HasSubstr("cannot read"));
+}
+
 TEST_F(SdkConfigTest, TheConfigurationFileIsAppliedWhenTheFacadeIsCreated) {
     struct Case {
         const char* file;  // nullptr: no file at all

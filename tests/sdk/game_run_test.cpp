@@ -7,7 +7,7 @@
 #include "app/run_game.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/files.h"
-#include "engine/platform/platform_services.h"
+#include "engine/platform/simulated_platform.h"
 #include "engine/render/render_system.h"
 #include "frame/sdk_event_dispatcher.h"
 #include "sdk/ad_mgr.h"
@@ -51,7 +51,7 @@ class AdDriver : public engine::Component {
         // The simulated network works in real time; let it.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         auto& engine = engine::Engine::Current();
-        auto& screen = engine::platform::PlatformServices::Find(engine)->simulatedAds().screen();
+        auto& screen = engine::platform::SimulatedPlatform::Find(engine)->simulatedAds().screen();
         AdMgr* ads = SDKMgr::Instance().adMgr();
         if (!ads || !ads->snapshot().init) {
             return;

@@ -12,7 +12,7 @@
 
 #include "data/register_data.h"
 #include "engine/core/files.h"
-#include "engine/platform/platform_services.h"
+#include "engine/platform/simulated_platform.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/register_ui.h"
 #include "frame/sdk_event_dispatcher.h"
@@ -77,7 +77,7 @@ class SdkFixture : public testing_support::EngineFixture {
         engine::RegisterUiComponents(engine().components());
         RegisterDataComponents(engine().components());
         RegisterSdkComponents(engine().components());
-        platform_ = &PlatformServices::Install(engine(), options_);
+        platform_ = &SimulatedPlatform::Of(PlatformServices::Install(engine(), options_));
         ASSERT_TRUE(engine().scenes().LoadNow("A"));
     }
 
@@ -91,7 +91,7 @@ class SdkFixture : public testing_support::EngineFixture {
         ASSERT_TRUE(StepUntil([&] { return Ads().snapshot().init; }));
     }
 
-    PlatformServices& platform() { return *platform_; }
+    SimulatedPlatform& platform() { return *platform_; }
     AdMgr& Ads() { return *SDKMgr::Instance().adMgr(); }
     AdMgr::Snapshot State() { return Ads().snapshot(); }
 
@@ -120,7 +120,7 @@ class SdkFixture : public testing_support::EngineFixture {
     std::thread::id mainThread;
 
   private:
-    PlatformServices* platform_ = nullptr;
+    SimulatedPlatform* platform_ = nullptr;
     std::vector<std::unique_ptr<Heard>> heard_;
 };
 

@@ -22,7 +22,7 @@ AnimationSystem::AnimationSystem(Key, Engine& engine) : engine_(engine) {
     ResourceStore& store = engine.resources();
     store.RegisterLoader(
         "controller.json", [this, &store](const fs::path& file, const std::string& path) {
-            auto text = ReadFile(file);
+            auto text = store.Read(file);
             if (!text) {
                 throw ContentError(file.string() + ": cannot be read");
             }

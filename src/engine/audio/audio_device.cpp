@@ -104,8 +104,9 @@ AudioDevice::~AudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::shared_ptr<AudioClip> AudioDevice::Decode(const std::filesystem::path& file) {
-    SDL_RWops* in = SDL_RWFromFile(file.string().c_str(), "rb");
+std::shared_ptr<AudioClip> AudioDevice::Decode(const std::filesystem::path& file,
+                                               const std::string& encoded) {
+    SDL_RWops* in = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
     if (!in) {
         throw ContentError(file.string() + ": cannot be read (" + SDL_GetError() + ")");
     }

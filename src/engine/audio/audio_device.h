@@ -36,7 +36,8 @@ class AudioDevice : public std::enable_shared_from_this<AudioDevice> {
     const std::string& driver() const { return driver_; }
 
     // Reads a sound file into the output format; throws ContentError naming the file.
-    std::shared_ptr<AudioClip> Decode(const std::filesystem::path& file);
+    std::shared_ptr<AudioClip> Decode(const std::filesystem::path& file,
+                                      const std::string& encoded);
 
     // Starts `clip` on a free channel and returns it, or -1 when there is no mixer or every
     // channel is taken. The channel is the caller's until Release.

@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
+#include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -23,8 +24,13 @@ AudioSystem* AudioSystem::Find(Engine& engine) {
 
 AudioSystem::AudioSystem(Key, Engine& engine, bool headless)
     : engine_(engine), device_(AudioDevice::Open(headless)) {
-    auto load = [device = device_](const std::filesystem::path& file, const std::string&) {
-        return device->Decode(file);
+    auto load = [device = device_, &store = engine.resources()](const std::filesystem::path& file,
+                                                                const std::string&) {
+        auto bytes = store.Read(file);
+        if (!bytes) {
+            throw ContentError(file.string() + ": cannot be read");
+        }
+        return device->Decode(file, *bytes);
     };
     engine.resources().RegisterLoader("wav", load);
     engine.resources().RegisterLoader("ogg", load);

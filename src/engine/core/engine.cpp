@@ -1,12 +1,6 @@
 #include "engine/core/engine.h"
 
 #include <random>
-#include <thread>
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#include <emscripten/stack.h>
-#endif
 
 #include "engine/core/component_registry.h"
 #include "engine/core/content_tree.h"
@@ -39,14 +33,15 @@ Engine::Engine(EngineOptions options)
       hooks_(static_cast<std::size_t>(Phase::Count)),
       previous_(g_current) {
     g_current = this;
+    content_ = options_.content ? options_.content : PlatformContent();
     routines_ = std::make_unique<RoutineScheduler>(time_);
     world_ = std::make_unique<World>(*routines_);
     world_->SetActiveScene(2);
     prefs_ = std::make_unique<Prefs>(app_.persistentDataDir / "prefs.json");
     LoadLayers();
-    resources_ = std::make_unique<ResourceStore>(app_.assetsDir / "Resources");
+    resources_ = std::make_unique<ResourceStore>(*content_, app_.assetsDir / "Resources");
     resources_->RegisterLoader("json", [this](const fs::path& file, const std::string& path) {
-        auto text = ReadFile(file);
+        auto text = content_->Read(file);
         if (!text) {
             throw ContentError(file.string() + ": cannot be read");
         }
@@ -59,14 +54,14 @@ Engine::Engine(EngineOptions options)
         }
         return std::make_shared<Prefab>(CompileContent(doc, false, where));
     });
-    resources_->RegisterLoader("txt", [](const fs::path& file, const std::string&) {
-        auto text = ReadFile(file);
+    resources_->RegisterLoader("txt", [this](const fs::path& file, const std::string&) {
+        auto text = content_->Read(file);
         if (!text) {
             throw ContentError(file.string() + ": cannot be read");
         }
         return std::make_shared<TextAsset>(std::move(*text));
     });
-    scenes_ = std::make_unique<SceneManager>(*world_, app_.assetsDir / "Scenes",
+    scenes_ = std::make_unique<SceneManager>(*world_, *content_, app_.assetsDir / "Scenes",
                                              [this](const Json& objects, const std::string& file) {
                                                  return CompileContent(objects, true, file);
                                              });
@@ -106,7 +101,7 @@ bool Engine::HasCurrent() {
 
 void Engine::LoadLayers() {
     fs::path file = app_.assetsDir / "ProjectSettings" / "Layers.json";
-    auto text = ReadFile(file);
+    auto text = content_->Read(file);
     if (!text) {
         return;
     }
@@ -193,58 +188,6 @@ void Engine::Step(double realDelta) {
     prefs_->Save();
     RunHooks(Phase::Render);
 }
-
-#ifdef __EMSCRIPTEN__
-// The page learns that the game has quit (its frames stop; the page stays).
-// clang-format off
-EM_JS(void, pondhop_page_quit, (int code), {
-    if (Module.onQuit) Module.onQuit(code);
-});
-// Leaving main() for the browser's loop unwinds the stack to above main(), and every later
-// call from the page would then reuse the memory of what main() and its callees still hold
-// (the engine among them). Once main() has left, the stack starts below all of it.
-EM_JS(void, pondhop_keep_stack_below, (std::uintptr_t sp), {
-    addOnPostRun(function() { stackRestore(sp); });
-});
-// clang-format on
-
-// The browser drives the frames, one per animation frame; a blocking loop would freeze the
-// page. Leaving main() this way keeps the engine alive, and nothing returns from here.
-int Engine::Run() {
-    pondhop_keep_stack_below(emscripten_stack_get_current());
-    emscripten_set_main_loop_arg(
-        [](void* self) {
-            auto& engine = *static_cast<Engine*>(self);
-            engine.Step();
-            bool done =
-                engine.options_.frames && engine.time_.frameCount() >= *engine.options_.frames;
-            if (engine.quit_ || done) {
-                emscripten_cancel_main_loop();
-                pondhop_page_quit(engine.quit_.value_or(0));
-            }
-        },
-        this, 0, 1);
-    return 0;
-}
-#else
-int Engine::Run() {
-    using Clock = std::chrono::steady_clock;
-    while (!quit_) {
-        auto begin = Clock::now();
-        Step();
-        if (options_.frames && time_.frameCount() >= *options_.frames) {
-            break;
-        }
-        // Windowed runs keep to the target frame rate; headless runs go as fast as they can.
-        if (!options_.headless && time_.targetFrameRate() > 0) {
-            auto frame = std::chrono::duration<double>(1.0 / time_.targetFrameRate());
-            std::this_thread::sleep_until(begin +
-                                          std::chrono::duration_cast<Clock::duration>(frame));
-        }
-    }
-    return quit_.value_or(0);
-}
-#endif
 
 void Engine::Quit(int exitCode) {
     if (!quit_) {

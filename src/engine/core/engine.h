@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/app_info.h"
+#include "engine/core/files.h"
 #include "engine/core/input.h"
 #include "engine/core/layers.h"
 #include "engine/core/main_thread.h"
@@ -36,6 +37,8 @@ struct EngineOptions {
     std::optional<std::int64_t> frames;  // stop after this many frames
     std::optional<std::uint64_t> seed;
     std::string lang;  // replaces the system's locales
+    // Where the packaged content is read; null: the platform's (PlatformContent).
+    std::shared_ptr<const ContentSource> content;
 };
 
 // Points in the frame where engine modules (physics, animation, tweens, rendering) do their
@@ -67,6 +70,8 @@ class Engine {
     RoutineScheduler& routines() { return *routines_; }
     Prefs& prefs() { return *prefs_; }
     const AppInfo& app() const { return app_; }
+    // The packaged content (under app().assetsDir).
+    const ContentSource& content() const { return *content_; }
     Input& input() { return input_; }
     Random& random() { return random_; }
     LayerTable& layers() { return layers_; }
@@ -97,6 +102,8 @@ class Engine {
     ContentTree CompileContent(const Json& nodes, bool isScene, const std::string& file);
 
   private:
+    // Where this platform keeps the packaged content; defined by the platform's file.
+    static std::shared_ptr<const ContentSource> PlatformContent();
     void RunHooks(Phase phase);
     void LoadLayers();
 
@@ -108,6 +115,7 @@ class Engine {
     Random random_;
     LayerTable layers_;
     Screen screen_;
+    std::shared_ptr<const ContentSource> content_;
     // Before the services, so that it outlives the threads they own.
     std::unique_ptr<MainThreadQueue> mainThread_ = std::make_unique<MainThreadQueue>();
     std::unique_ptr<Services> services_ = std::make_unique<Services>();

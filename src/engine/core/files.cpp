@@ -29,6 +29,32 @@ std::optional<std::string> ReadFile(const fs::path& path) {
     return std::move(out).str();
 }
 
+std::optional<std::string> FolderContent::Read(const fs::path& file) const {
+    return ReadFile(file);
+}
+
+bool FolderContent::IsFile(const fs::path& file) const {
+    std::error_code ec;
+    return fs::is_regular_file(file, ec);
+}
+
+std::vector<fs::path> FolderContent::List(const fs::path& folder) const {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        return files;
+    }
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec)) {
+            files.push_back(it->path());
+        }
+    }
+    // A stable order, so that "the first of that kind" means the same on every machine.
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 namespace {
 
 const char* KindOf(mode_t mode) {

@@ -5,11 +5,33 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+// The game's packaged content, read-only, by the paths of its files under the assets folder:
+// the files of a folder on the desktop and in the browser; a phone's package archive can
+// take their place. Any thread may read (scenes are parsed on a worker).
+class ContentSource {
+  public:
+    virtual ~ContentSource() = default;
+    // The whole file, or nothing when it is not there or cannot be read.
+    virtual std::optional<std::string> Read(const std::filesystem::path& file) const = 0;
+    virtual bool IsFile(const std::filesystem::path& file) const = 0;
+    // Every file in `folder` and below it, sorted; none when there is no such folder.
+    virtual std::vector<std::filesystem::path> List(const std::filesystem::path& folder) const = 0;
+};
+
+// Content that is plain files.
+class FolderContent final : public ContentSource {
+  public:
+    std::optional<std::string> Read(const std::filesystem::path& file) const override;
+    bool IsFile(const std::filesystem::path& file) const override;
+    std::vector<std::filesystem::path> List(const std::filesystem::path& folder) const override;
+};
 
 // What a careful read found.
 struct FileRead {

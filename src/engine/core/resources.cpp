@@ -9,32 +9,20 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-ResourceStore::ResourceStore(fs::path root) : root_(std::move(root)) {
+ResourceStore::ResourceStore(const ContentSource& content, fs::path root)
+    : content_(content), root_(std::move(root)) {
     Scan();
 }
 
 void ResourceStore::Scan() {
     index_.clear();
-    std::error_code ec;
-    if (!fs::is_directory(root_, ec)) {
-        return;
-    }
-    std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(root_, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file(ec)) {
-            files.push_back(it->path());
-        }
-    }
-    // A stable order, so that "the first of that kind" means the same on every machine.
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
+    for (const auto& file : content_.List(root_)) {
         std::string filename = file.filename().string();
         std::size_t dot = filename.find('.');
         if (dot == 0 || dot == std::string::npos) {
             continue;
         }
-        fs::path relative = fs::relative(file.parent_path(), root_, ec) / filename.substr(0, dot);
+        fs::path relative = file.parent_path().lexically_relative(root_) / filename.substr(0, dot);
         std::string key = relative.lexically_normal().generic_string();
         if (key.starts_with("./")) {
             key = key.substr(2);
@@ -137,6 +125,10 @@ std::vector<std::shared_ptr<Asset>> ResourceStore::GetAll(std::string_view folde
         }
     }
     return out;
+}
+
+std::size_t ResourceStore::ReleaseUnused() {
+    return std::erase_if(cache_, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
 std::vector<std::string> ResourceStore::Paths() const {

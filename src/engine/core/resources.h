@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/async_operation.h"
+#include "engine/core/files.h"
 
 namespace engine {
 
@@ -35,7 +37,8 @@ class ResourceStore {
     using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file,
                                                         const std::string& resourcePath)>;
 
-    explicit ResourceStore(std::filesystem::path root);
+    // The resources are the files of `content` under `root`.
+    ResourceStore(const ContentSource& content, std::filesystem::path root);
 
     void RegisterLoader(const std::string& suffix, Loader loader);
 
@@ -69,7 +72,15 @@ class ResourceStore {
     // Loads `path` like Get, but reports the failure instead of logging it.
     std::shared_ptr<Asset> LoadChecked(std::string_view path);
 
+    // Drops the loaded assets that nothing else holds (a later Get loads them again);
+    // returns how many.
+    std::size_t ReleaseUnused();
+
     const std::filesystem::path& root() const { return root_; }
+    // The bytes of `file`, one of the store's, for its loader.
+    std::optional<std::string> Read(const std::filesystem::path& file) const {
+        return content_.Read(file);
+    }
     // Reads the folder again, for files added since (tests and content tools).
     void Rescan() { Scan(); }
 
@@ -84,6 +95,7 @@ class ResourceStore {
     void Scan();
     std::shared_ptr<ResourceRequest> Enqueue(std::function<std::shared_ptr<Asset>()> load);
 
+    const ContentSource& content_;
     std::filesystem::path root_;
     std::map<std::string, std::vector<File>, std::less<>> index_;
     std::map<std::string, Loader> loaders_;

@@ -25,8 +25,8 @@ struct Parsed {
 };
 
 // Thread-safe: touches nothing but the file.
-Parsed Parse(const fs::path& path, const std::string& file) {
-    auto text = ReadFile(path);
+Parsed Parse(const ContentSource& content, const fs::path& path, const std::string& file) {
+    auto text = content.Read(path);
     if (!text) {
         return {std::nullopt, file + ": cannot be read"};
     }
@@ -51,8 +51,9 @@ struct SceneManager::Staged {
     std::shared_ptr<AsyncOperation> op;
 };
 
-SceneManager::SceneManager(World& world, fs::path scenesDir, Compile compile)
-    : world_(world), dir_(std::move(scenesDir)), compile_(std::move(compile)) {}
+SceneManager::SceneManager(World& world, const ContentSource& content, fs::path scenesDir,
+                           Compile compile)
+    : world_(world), content_(content), dir_(std::move(scenesDir)), compile_(std::move(compile)) {}
 
 SceneManager::~SceneManager() = default;
 
@@ -66,16 +67,14 @@ bool SceneManager::Exists(const std::string& name) const {
         name.find('\\') != std::string::npos || name.starts_with('.')) {
         return false;
     }
-    std::error_code ec;
-    return fs::is_regular_file(FileOf(name), ec);
+    return content_.IsFile(FileOf(name));
 }
 
 std::vector<std::string> SceneManager::SceneNames() const {
     std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir_, ec)) {
-        if (entry.path().extension() == ".json") {
-            names.push_back(entry.path().stem().string());
+    for (const auto& file : content_.List(dir_)) {
+        if (file.parent_path() == dir_ && file.extension() == ".json") {
+            names.push_back(file.stem().string());
         }
     }
     std::sort(names.begin(), names.end());
@@ -90,7 +89,7 @@ const ContentTree& SceneManager::Compiled(const std::string& name) {
     if (!Exists(name)) {
         throw ContentError("no scene \"" + name + "\" (" + file + ")");
     }
-    Parsed parsed = Parse(FileOf(name), file);
+    Parsed parsed = Parse(content_, FileOf(name), file);
     if (!parsed.objects) {
         throw ContentError(parsed.error);
     }
@@ -123,8 +122,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string name) {
             op->Fail(error);
             return op;
         }
-        staged.parsing =
-            std::async(std::launch::async, &Parse, FileOf(name), "Scenes/" + name + ".json");
+        staged.parsing = std::async(std::launch::async, &Parse, std::cref(content_), FileOf(name),
+                                    "Scenes/" + name + ".json");
     }
     staged_ = std::make_unique<Staged>(std::move(staged));
     return op;

@@ -11,6 +11,7 @@
 
 #include "engine/core/async_operation.h"
 #include "engine/core/fields_fwd.h"
+#include "engine/core/files.h"
 
 namespace engine {
 
@@ -24,7 +25,8 @@ class SceneManager {
   public:
     using Compile = std::function<ContentTree(const Json& objects, const std::string& file)>;
 
-    SceneManager(World& world, std::filesystem::path scenesDir, Compile compile);
+    SceneManager(World& world, const ContentSource& content, std::filesystem::path scenesDir,
+                 Compile compile);
     ~SceneManager();
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
@@ -71,6 +73,7 @@ class SceneManager {
     std::filesystem::path FileOf(const std::string& name) const;
 
     World& world_;
+    const ContentSource& content_;
     std::filesystem::path dir_;
     Compile compile_;
     std::map<std::string, std::shared_ptr<const ContentTree>> cache_;

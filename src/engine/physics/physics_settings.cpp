@@ -69,8 +69,9 @@ PhysicsSettings PhysicsSettings::Parse(const nlohmann::json& doc, const LayerTab
     return settings;
 }
 
-PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& file, const LayerTable& layers) {
-    auto text = ReadFile(file);
+PhysicsSettings PhysicsSettings::Load(const ContentSource& content,
+                                      const std::filesystem::path& file, const LayerTable& layers) {
+    auto text = content.Read(file);
     if (!text) {
         return {};
     }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/files.h"
 #include "engine/core/layers.h"
 
 namespace engine {
@@ -36,7 +37,12 @@ struct PhysicsSettings {
     int positionIterations = 8;
 
     // A missing file gives the defaults; a bad one throws ContentError naming the file.
-    static PhysicsSettings Load(const std::filesystem::path& file, const LayerTable& layers);
+    static PhysicsSettings Load(const ContentSource& content, const std::filesystem::path& file,
+                                const LayerTable& layers);
+    // From a plain file.
+    static PhysicsSettings Load(const std::filesystem::path& file, const LayerTable& layers) {
+        return Load(FolderContent{}, file, layers);
+    }
     static PhysicsSettings Parse(const nlohmann::json& doc, const LayerTable& layers);
 };
 

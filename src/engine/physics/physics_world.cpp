@@ -40,7 +40,8 @@ PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
         return *installed;
     }
     auto settings = PhysicsSettings::Load(
-        engine.app().assetsDir / "ProjectSettings" / "Physics2D.json", engine.layers());
+        engine.content(), engine.app().assetsDir / "ProjectSettings" / "Physics2D.json",
+        engine.layers());
     return engine.services().Provide(
         std::make_unique<PhysicsWorld>(Key{}, engine, std::move(settings)));
 }

@@ -133,6 +133,41 @@ void Display::ToggleFullscreen() {
     }
 }
 
+// The first finger down is the pointer until it lifts; other fingers are not followed.
+// The mouse events SDL makes of touches are left out, and so are the touches it makes of
+// mouse clicks.
+void Display::PumpFinger(const SDL_TouchFingerEvent& finger, Input& input) {
+    if (finger.touchId == SDL_MOUSE_TOUCHID) {
+        return;
+    }
+    bool down = finger.type == SDL_FINGERDOWN;
+    if (down && !finger_) {
+        finger_ = finger.fingerId;
+    }
+    if (!finger_ || *finger_ != finger.fingerId) {
+        return;
+    }
+    int ww = 0;
+    int wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    Vec2 at = ToView(static_cast<int>(finger.x * static_cast<float>(ww)),
+                     static_cast<int>(finger.y * static_cast<float>(wh)));
+    InputEventKind kind = down                          ? InputEventKind::PointerDown
+                          : finger.type == SDL_FINGERUP ? InputEventKind::PointerUp
+                                                        : InputEventKind::PointerMove;
+    if (kind == InputEventKind::PointerUp) {
+        finger_.reset();
+    }
+    input.Push(Event(kind, at));
+}
+
+void Display::PushFocus(bool focused, Input& input) {
+    if (focused_ != focused) {
+        focused_ = focused;
+        input.Push(InputEvent::Focus(focused));
+    }
+}
+
 void Display::Pump(Engine& engine) {
     Input& input = engine.input();
     SDL_Event e;
@@ -168,24 +203,43 @@ void Display::Pump(Engine& engine) {
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
                     input.Push(Event(InputEventKind::PointerDown, ToView(e.button.x, e.button.y)));
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) {
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
                     input.Push(Event(InputEventKind::PointerUp, ToView(e.button.x, e.button.y)));
                 }
                 break;
             case SDL_MOUSEMOTION:
-                input.Push(Event(InputEventKind::PointerMove, ToView(e.motion.x, e.motion.y)));
+                if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                    input.Push(Event(InputEventKind::PointerMove, ToView(e.motion.x, e.motion.y)));
+                }
                 break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                PumpFinger(e.tfinger, input);
+                break;
+            // A phone's application going to the background loses the focus, as a window
+            // does, and gets it back in the foreground.
+            case SDL_APP_WILLENTERBACKGROUND:
+                PushFocus(false, input);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                PushFocus(true, input);
+                break;
+            case SDL_APP_LOWMEMORY: {
+                std::size_t released = engine.resources().ReleaseUnused();
+                Debug::LogWarning("the system is low on memory: " + std::to_string(released) +
+                                  " unused resources released");
+                break;
+            }
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                     e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    InputEvent focus = Event(InputEventKind::FocusChanged);
-                    focus.focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-                    input.Push(focus);
+                    PushFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED, input);
                 }
                 break;
             default:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -10,10 +11,12 @@
 #include "engine/render/render_context.h"
 
 struct SDL_Window;
+struct SDL_TouchFingerEvent;
 
 namespace engine {
 
 class Engine;
+class Input;
 
 // The window (or the offscreen target) and its renderer. Windowed: resizable, of the size
 // asked for at first, fullscreen on F11, accelerated when it can be. Headless: SDL's offscreen
@@ -36,18 +39,25 @@ class Display {
     std::pair<int, int> DrawableSize() const;
     // The pixel format that draws fastest into the window (an SDL_PixelFormatEnum).
     std::uint32_t ViewFormat() const;
-    // Hands the window's events to the engine: pointer (in game-view pixels), keys, focus,
-    // quit.
+    // Hands the window's events to the engine: pointer (mouse or first finger, in game-view
+    // pixels), keys, focus (a window's, or an application's going to the background and
+    // back), quit. Low memory releases the resources nothing holds.
     void Pump(Engine& engine);
 
   private:
     Vec2 ToView(int x, int y) const;
+    void PumpFinger(const SDL_TouchFingerEvent& finger, Input& input);
+    // A phone reports its window's focus and its application's going to the background
+    // both: the game hears of each change once.
+    void PushFocus(bool focused, Input& input);
     void ToggleFullscreen();
 
     SDL_Window* window_ = nullptr;
     std::shared_ptr<RenderContext> context_;
     bool headless_;
     bool software_ = false;
+    std::optional<std::int64_t> finger_;  // the finger that is the pointer
+    std::optional<bool> focused_;         // as last reported
 };
 
 }  // namespace engine

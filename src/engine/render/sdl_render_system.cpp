@@ -23,8 +23,8 @@ SdlRenderSystem::SdlRenderSystem(Engine& engine, const RenderOptions& options)
       text_(display_.context(), options.fontPath),
       painter_(display_.context()),
       rasters_(display_.context()),
-      layers_(
-          SortingLayers::Load(engine.app().assetsDir / "ProjectSettings" / "SortingLayers.json")),
+      layers_(SortingLayers::Load(
+          engine.content(), engine.app().assetsDir / "ProjectSettings" / "SortingLayers.json")),
       direct_(display_.software()) {
     RegisterSpriteLoaders(engine.resources());
     UpdateView();

@@ -17,12 +17,11 @@ SortingLayers::SortingLayers(std::vector<std::string> names) : names_(std::move(
     default_ = static_cast<int>(it - names_.begin());
 }
 
-SortingLayers SortingLayers::Load(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+SortingLayers SortingLayers::Load(const ContentSource& content, const std::filesystem::path& file) {
+    if (!content.IsFile(file)) {
         return {};
     }
-    auto text = ReadFile(file);
+    auto text = content.Read(file);
     try {
         if (!text) {
             throw std::runtime_error("cannot be read");

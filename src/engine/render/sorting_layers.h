@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/files.h"
+
 namespace engine {
 
 // The sorting layers in drawing order, from ProjectSettings/SortingLayers.json
@@ -15,7 +17,7 @@ class SortingLayers {
     explicit SortingLayers(std::vector<std::string> names);
     // The list in `file`; only "Default" when there is no file, and a logged error when the
     // file cannot be used.
-    static SortingLayers Load(const std::filesystem::path& file);
+    static SortingLayers Load(const ContentSource& content, const std::filesystem::path& file);
 
     int IndexOf(std::string_view name) const;
     const std::vector<std::string>& names() const { return names_; }

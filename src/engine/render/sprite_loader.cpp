@@ -32,8 +32,8 @@ Surface Decode(const std::string& bytes, Decoder&& decode) {
 
 }  // namespace
 
-std::shared_ptr<Sprite> LoadSprite(const fs::path& file) {
-    auto bytes = ReadFile(file);
+std::shared_ptr<Sprite> LoadSprite(const ResourceStore& store, const fs::path& file) {
+    auto bytes = store.Read(file);
     if (!bytes) {
         throw ContentError(file.string() + ": cannot be read");
     }
@@ -61,8 +61,8 @@ std::shared_ptr<Sprite> LoadSprite(const fs::path& file) {
 }
 
 void RegisterSpriteLoaders(ResourceStore& store) {
-    auto load = [](const fs::path& file, const std::string&) -> std::shared_ptr<Asset> {
-        return LoadSprite(file);
+    auto load = [&store](const fs::path& file, const std::string&) -> std::shared_ptr<Asset> {
+        return LoadSprite(store, file);
     };
     store.RegisterLoader("svg", load);
     store.RegisterLoader("png", load);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/platform/platform_services.h"
+#include "engine/platform/simulated_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "support/engine_fixture.h"
@@ -86,9 +86,9 @@ class PlatformFixture : public testing_support::EngineFixture {
         }
         return *render_;
     }
-    PlatformServices& platform() {
+    SimulatedPlatform& platform() {
         if (!platform_) {
-            platform_ = &PlatformServices::Install(engine(), options_);
+            platform_ = &SimulatedPlatform::Of(PlatformServices::Install(engine(), options_));
         }
         return *platform_;
     }
@@ -138,7 +138,7 @@ class PlatformFixture : public testing_support::EngineFixture {
 
   private:
     engine::RenderSystem* render_ = nullptr;
-    PlatformServices* platform_ = nullptr;
+    SimulatedPlatform* platform_ = nullptr;
 };
 
 inline ::testing::AssertionResult SameColor(engine::Color got, engine::Color want) {

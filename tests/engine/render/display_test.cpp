@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "render_fixture.h"
 #include "support/env_scope.h"
@@ -90,6 +91,85 @@ TEST_F(Display, WindowEventsReachTheEngineInViewPixels) {
     push(quit);
     Step();
     EXPECT_TRUE(engine().quitRequested());
+}
+
+// What a phone's SDL sends: fingers at window fractions, with the mouse events SDL makes of
+// them; the application's going to the background and back, besides the window's focus.
+TEST_F(Display, TheFirstFingerIsThePointerAndTheBackgroundTakesTheFocus) {
+    struct FocusProbe : engine::Component {
+        std::vector<bool> seen;
+        void OnApplicationFocus(bool focused) override { seen.push_back(focused); }
+    };
+    render();
+    auto& probe = engine::CreateGameObject("Probe").AddComponent<FocusProbe>();
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        push(e);
+    };
+    auto touchMouse = [&](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.which = SDL_TOUCH_MOUSEID;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        push(e);
+    };
+    Step();
+    probe.seen.clear();  // whatever the window reported when it opened
+    finger(SDL_FINGERDOWN, 7, 0.25F, 0.5F);
+    touchMouse(SDL_MOUSEBUTTONDOWN, 320, 360);
+    finger(SDL_FINGERDOWN, 8, 0.9F, 0.1F);  // a second finger: not followed
+    Step();
+    EXPECT_TRUE(engine().input().GetPointerDown());
+    EXPECT_EQ(engine().input().pointerPosition(), (engine::Vec2{320, 360}));
+
+    finger(SDL_FINGERMOTION, 8, 0.9F, 0.9F);
+    finger(SDL_FINGERMOTION, 7, 0.5F, 0.25F);
+    Step();
+    EXPECT_TRUE(engine().input().GetPointer());
+    EXPECT_EQ(engine().input().pointerPosition(), (engine::Vec2{640, 540}));
+
+    finger(SDL_FINGERUP, 8, 0.9F, 0.9F);
+    Step();
+    EXPECT_TRUE(engine().input().GetPointer()) << "the second finger lifting ends nothing";
+    finger(SDL_FINGERUP, 7, 0.5F, 0.25F);
+    touchMouse(SDL_MOUSEBUTTONUP, 640, 180);
+    Step();
+    EXPECT_TRUE(engine().input().GetPointerUp());
+    EXPECT_FALSE(engine().input().GetPointer());
+
+    SDL_Event event{};
+    for (Uint32 type : {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND}) {
+        event.type = type;
+        push(event);
+    }
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(event);
+    Step();
+    EXPECT_EQ(probe.seen, std::vector<bool>{false}) << "one loss of focus, however reported";
+    for (Uint32 type : {SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND}) {
+        event.type = type;
+        push(event);
+    }
+    Step();
+    EXPECT_EQ(probe.seen, (std::vector<bool>{false, true}));
+
+    Asset("Resources/Sprites/Red.svg", Svg(10, 10, "#ff0000"));
+    engine().resources().Rescan();
+    ASSERT_TRUE(engine().resources().Get("Sprites/Red"));
+    event = {};
+    event.type = SDL_APP_LOWMEMORY;
+    push(event);
+    Step();
+    EXPECT_TRUE(log().Contains("the system is low on memory: 1 unused resources released"));
 }
 
 TEST_F(Display, InstallingAgainReplacesTheRenderSystem) {
