@@ -813,6 +813,11 @@ bool AdMgr::RewardedAdLoaded() const {
     return m_RewardedAd && m_RewardedAd->IsLoaded();
 }
 
+bool AdMgr::RewardedAdLoading() const {
+    std::lock_guard lock(m_StateLock);
+    return m_RewardedAdLoad == AdLoadState::Loading;
+}
+
 AdMgr::Snapshot AdMgr::snapshot() const {
     Snapshot s;
     s.init = m_Init;

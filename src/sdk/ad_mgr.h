@@ -47,6 +47,7 @@ class AdMgr : public engine::Component {
     bool BannerLoaded() const;
     bool InterstitialAdLoaded() const;
     bool RewardedAdLoaded() const;
+    bool RewardedAdLoading() const;
 
     // The slot choice by the playing level (also the progress store's change listener).
     void OnLevelChange();
