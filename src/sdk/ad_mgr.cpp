@@ -343,7 +343,8 @@ engine::platform::BannerHandlers AdMgr::BannerHandlers(std::uint64_t serial) {
             m_BannerLoaded = true;
         }
         LogTag::Log("BannerOnAdLoaded");
-        // The Part leaves the hand-over open: the dispatcher belongs to the main thread.
+        // This runs on the network's thread; the dispatcher and its listeners are the main
+        // thread's.
         mainThread->Post([self] {
             if (self) {
                 self->Dispatch(SDKEventDispatcher::BannerLoaded);
