@@ -11,6 +11,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/ad_network.h"
+#include "sdk/ad_callback_inbox.h"
+#include "sdk/ad_load_track.h"
 #include "sdk/ad_types.h"
 
 // Drives the ad network: one interstitial, one rewarded (also used for skip ads) and one
@@ -111,8 +113,15 @@ class AdMgr : public engine::Component {
     engine::platform::FullscreenAdHandlers InterstitialHandlers();
     engine::platform::FullscreenAdHandlers RewardedHandlers(std::uint64_t serial);
     engine::platform::BannerHandlers BannerHandlers(std::uint64_t serial);
-    void QueueInterstitial(InterstitialAdCallBack code);
-    void QueueRewarded(RewardArg arg);
+
+    // The frame step's parts, in their order.
+    bool DeliverInterstitialRecord();
+    void DeliverRewardedRecord();
+    void AnnounceFocus();
+    void StepRetryTimers(float dt);
+    void StepLoadRequests();
+    void BroadcastRewardState(float dt);
+    engine::Time& Clock() const;
 
     // Main thread only.
     engine::Engine* m_Engine = nullptr;
@@ -171,12 +180,14 @@ class AdMgr : public engine::Component {
     // The game time of the current frame, for close times stamped on the network's thread.
     std::atomic<double> m_Now{0};
 
-    struct InterstitialQueue {
-        std::mutex lock;
-        std::deque<InterstitialAdCallBack> items;
-    } m_ADInterstitialCallBack_Queue;
-    struct RewardedQueue {
-        std::mutex lock;
-        std::deque<RewardArg> items;
-    } m_ADRewardedCallBack_Queue;
+    AdLoadTrack m_InterstitialTrack{
+        m_InterstitialAdLoad,  m_InterstitialLoadFialTimes, m_InterstitialLoadAdCd,
+        m_CurInterstitialAdCd, m_StartUpInterLoadByCD,      m_InterLoadTimer,
+        m_LoadInters};
+    AdLoadTrack m_RewardedTrack{m_RewardedAdLoad, m_RewardedLoadFialTimes, m_RewardLoadAdCd,
+                                m_CurRewardAdCd,  m_StartUpRewardLoadByCD, m_RewardLoadTimer,
+                                m_LoadReward};
+
+    AdCallbackInbox<InterstitialAdCallBack> m_ADInterstitialCallBack_Queue;
+    AdCallbackInbox<RewardArg> m_ADRewardedCallBack_Queue;
 };
