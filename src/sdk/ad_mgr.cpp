@@ -1,14 +1,12 @@
 #include "sdk/ad_mgr.h"
 
 #include <any>
-#include <sstream>
 #include <string_view>
 
 #include "data/player_data_mgr.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/platform/platform_services.h"
-#include "frame/res_mgr.h"
 #include "frame/sdk_event_dispatcher.h"
 #include "sdk/log_tag.h"
 #include "sdk/packaged_file.h"
@@ -82,7 +80,7 @@ void AdMgr::Init(int rewardTimeOut, int adfristLoadCd, int adLoadCd, bool testDe
     if (testDevice) {
         SetTestDevice();
     }
-    m_RewardAdTimeOut = static_cast<float>(rewardTimeOut);
+    m_Wait.SetTimeOut(static_cast<float>(rewardTimeOut));
     {
         std::lock_guard lock(m_StateLock);
         m_CurInterstitialAdCd = static_cast<float>(adfristLoadCd);
@@ -474,18 +472,10 @@ void AdMgr::ShowSkipAd(ADRewardedCallBack callBack) {
 }
 
 void AdMgr::RequestRewarded(ADRewardedCallBack callBack, bool skip) {
-    engine::Time& time = Clock();
-    std::ostringstream line;
-    line << "timeScale: " << time.timeScale();
-    engine::Debug::Log(line.str());
-    // A request made while another waits keeps the scale the first one saved (it is 0 now).
-    if (!m_ShowReawrdAD) {
-        m_TimeScale_BeforeAD = time.timeScale();
-    }
-    time.SetTimeScale(0);
+    m_Wait.StopGame(Clock());
     Log(RewardedAdEvent::RewardedAd_Show);
     if (!m_Init) {
-        RestoreTimeScale();
+        m_Wait.RestoreTimeScale(Clock());
         m_ADRewardedCallBack = callBack;
         if (callBack) {
             callBack(RewardAdCallBack::NotInit, false);
@@ -505,19 +495,7 @@ void AdMgr::RequestRewarded(ADRewardedCallBack callBack, bool skip) {
         });
     }
     m_ADRewardedCallBack = std::move(callBack);
-    m_RewardAdTimer = 0;
-    m_ShowReawrdAD = true;
-    DestroyOverlay();
-    if (engine::GameObject* overlay =
-            ResMgr::Instance().Load<engine::GameObject>(kLoadingTemplate)) {
-        overlay->transform().SetPosition({0, 0, 0});
-        overlay->transform().SetLocalScale({1, 1, 1});
-        overlay->transform().SetRotation(0);
-        AdLoading = overlay;
-    } else {
-        engine::Debug::LogError(std::string("AdMgr: no template \"") + kLoadingTemplate + "\"");
-    }
-    engine::Debug::Log("CanCallPhoneBack false");
+    m_Wait.Begin();
     bool hasObject = false;
     {
         std::lock_guard lock(m_StateLock);
@@ -530,17 +508,6 @@ void AdMgr::RequestRewarded(ADRewardedCallBack callBack, bool skip) {
             LoadRewardedAd();
         }
     }
-}
-
-void AdMgr::RestoreTimeScale() {
-    Clock().SetTimeScale(m_TimeScale_BeforeAD);
-}
-
-void AdMgr::DestroyOverlay() {
-    if (AdLoading) {
-        engine::Destroy(*AdLoading);
-    }
-    AdLoading.reset();
 }
 
 // ---- frame step ----
@@ -565,7 +532,7 @@ void AdMgr::Update() {
     if (!m_Init) {
         return;
     }
-    if (m_ShowReawrdAD) {
+    if (m_Wait.Waiting()) {
         StepRewardedWait();
         return;
     }
@@ -601,8 +568,8 @@ void AdMgr::DeliverRewardedRecord() {
     if (!m_EarlierCloses.empty()) {
         auto [arg, callback] = std::move(m_EarlierCloses.front());
         m_EarlierCloses.pop_front();
-        if (!m_ShowReawrdAD) {
-            RestoreTimeScale();  // a waiting request restores it when its wait ends
+        if (!m_Wait.Waiting()) {
+            m_Wait.RestoreTimeScale(Clock());  // a waiting request restores it when its wait ends
         }
         if (callback) {
             callback(arg.m_RewardAdCallBack, arg.m_Rewarded);
@@ -619,7 +586,7 @@ void AdMgr::DeliverRewardedRecord() {
     ADRewardedCallBack callback = m_ADRewardedCallBack;
     bool closed = reward->m_RewardAdCallBack == RewardAdCallBack::OnAdClosed;
     if (closed) {
-        RestoreTimeScale();
+        m_Wait.RestoreTimeScale(Clock());
         m_ADRewardedCallBack = nullptr;
     }
     if (callback) {
@@ -695,13 +662,9 @@ bool AdMgr::StepRewardedWait() {
         state = m_RewardedAdLoad;
     }
     if (state == AdLoadState::Loading) {
-        m_RewardAdTimer += time.unscaledDeltaTime();
-        if (m_RewardAdTimer > m_RewardAdTimeOut) {
-            m_ShowReawrdAD = false;
+        if (m_Wait.TimedOut(time.unscaledDeltaTime())) {
             Log(RewardedAdEvent::RewardedAd_OutTime);
-            RestoreTimeScale();
-            DestroyOverlay();
-            engine::Debug::Log("CanCallPhoneBack true");
+            m_Wait.End(time);
             ADRewardedCallBack callback = std::move(m_ADRewardedCallBack);
             m_ADRewardedCallBack = nullptr;
             if (callback) {
@@ -712,16 +675,10 @@ bool AdMgr::StepRewardedWait() {
     }
     if (state == AdLoadState::NoLoad) {
         // The failure itself reaches the caller through the queue.
-        RestoreTimeScale();
-        DestroyOverlay();
-        m_ShowReawrdAD = false;
-        engine::Debug::Log("CanCallPhoneBack true");
+        m_Wait.End(time);
     }
     if (state == AdLoadState::Loaded) {
-        RestoreTimeScale();
-        DestroyOverlay();
-        engine::Debug::Log("CanCallPhoneBack true");
-        m_ShowReawrdAD = false;
+        m_Wait.End(time);
         bool show = false;
         {
             std::lock_guard lock(m_StateLock);
@@ -777,10 +734,10 @@ AdMgr::Snapshot AdMgr::snapshot() const {
     Snapshot s;
     s.init = m_Init;
     s.initing = m_Initing;
-    s.showRewardAd = m_ShowReawrdAD;
-    s.rewardAdTimer = m_RewardAdTimer;
-    s.timeScaleBeforeAd = m_TimeScale_BeforeAD;
-    s.hasLoadingOverlay = static_cast<bool>(AdLoading);
+    s.showRewardAd = m_Wait.Waiting();
+    s.rewardAdTimer = m_Wait.timer();
+    s.timeScaleBeforeAd = m_Wait.timeScaleBefore();
+    s.hasLoadingOverlay = m_Wait.hasOverlay();
     s.state = m_State;
     std::lock_guard lock(m_StateLock);
     s.interstitial = m_InterstitialAdLoad;
@@ -810,7 +767,7 @@ void AdMgr::OnDestroy() {
         PlayerDataMgr::Instance().RemoveUpDateListener(engine::Action(this, &AdMgr::OnLevelChange));
         m_ListensToLevel = false;
     }
-    DestroyOverlay();
+    m_Wait.DestroyOverlay();
     FullscreenAdPtr inter;
     FullscreenAdPtr rewarded;
     BannerPtr banner;
