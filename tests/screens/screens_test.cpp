@@ -37,6 +37,7 @@
 #include "screens/test_gm.h"
 #include "screens/tutorial_panel.h"
 #include "sdk/ad_mgr.h"
+#include "sdk/sdk_mgr.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -66,7 +67,8 @@ struct Seen {
     std::vector<std::vector<std::string>> hintCue;
     std::vector<std::vector<std::string>> skipCue;  // the same for the skip button
     bool frozenUnderAd = false;                     // the time scale was 0 while an ad page was up
-    float frogTravel = 0;  // how far level 1's frog got from where the level put it
+    float frogTravel = 0;          // how far level 1's frog got from where the level put it
+    float frogTravelUnderAd = -1;  // how far it got once an ad page had come up (-1: none came)
     int framesPausedWithTutorial = 0;
     int framesTutorialShownWhilePaused = 0;  // of those, frames it drew over the pause menu
 };
@@ -159,6 +161,10 @@ class Screens : public ::testing::Test {
             adShowing_ = screen.showing();
             adFrames_ += adShowing_ ? 1 : 0;
             auto* ads = engine.world().FindObjectOfType<AdMgr>();
+            if (interstitialWhen_ && interstitialWhen_(engine)) {
+                interstitialWhen_ = nullptr;
+                SDKMgr::ShowInterstitialAd({});
+            }
             if (holdLoads_ && ads && ads->snapshot().init && !gateUsed_) {
                 gateUsed_ = true;
                 CloseLoadGate(*services);
@@ -260,6 +266,13 @@ class Screens : public ::testing::Test {
             }
             seen_.frogTravel =
                 std::max(seen_.frogTravel, engine::Vec2::Distance(at.xy(), frogStart_->xy()));
+            if (adShowing_ && !frogAtAd_) {
+                frogAtAd_ = at;
+            }
+            if (frogAtAd_) {
+                seen_.frogTravelUnderAd = std::max(
+                    seen_.frogTravelUnderAd, engine::Vec2::Distance(at.xy(), frogAtAd_->xy()));
+            }
         }
         auto* tutorial = engine.world().FindObjectOfType<TutorialPanel>();
         if (!gm.IsPaused() || !tutorial) {
@@ -313,7 +326,10 @@ class Screens : public ::testing::Test {
     bool adsNeverClose_ = false;  // the player never closes an ad page
     // When set, the player closes an ad page once it holds (and the reward is earned).
     std::function<bool(engine::Engine&)> closeAdWhen_;
-    int adFrames_ = 0;        // frames the ad page now up has been up
+    int adFrames_ = 0;  // frames the ad page now up has been up
+    // Once it holds, an interstitial is asked for (as the level controller does), once.
+    std::function<bool(engine::Engine&)> interstitialWhen_;
+    std::optional<engine::Vec3> frogAtAd_;
     bool holdLoads_ = false;  // no ad load completes until `openGateWhen_` holds
     std::function<bool(engine::Engine&)> openGateWhen_;
     std::optional<std::promise<void>> loadGate_;
@@ -598,6 +614,28 @@ TEST_F(Screens, ADragAcrossTheOpenHintOrPauseMenuMovesNoFrog) {
     EXPECT_LT(seen_.frogTravel, 0.01F);
     EXPECT_THAT(seen_.level,
                 ElementsAre("Level1#1:run", "Level1#1:pause", "Level1#1:pause+settings"));
+}
+
+// An interstitial that comes up while a frog follows the held pointer ends the drag as a
+// release: the frog comes down where it is, and it does not go on after the page has closed
+// while the pointer is still held.
+TEST_F(Screens, AnAdPageDuringADragEndsItAndTheFrogWaits) {
+    options_.level = 1;
+    interstitialWhen_ = [this](engine::Engine& engine) {
+        return seen_.frogTravel > 0.3F && engine.input().GetPointer();
+    };
+    closeAdWhen_ = [](engine::Engine&) { return true; };
+    ASSERT_EQ(
+        Run(Into("Level1") + "{\"wait\": 2}\n{\"pointer\": \"down\", \"world\": [-2.2, -0.6]}\n"
+                             "{\"wait\": 0.1}\n{\"pointer\": \"move\", \"world\": [2.2, 0]}\n"
+                             "{\"wait\": 2.5}\n{\"pointer\": \"up\", \"world\": [2.2, 0]}\n"
+                             "{\"wait\": 1}\n{\"quit\": 0}\n"),
+        0);
+    EXPECT_EQ(seen_.adPages, 1);
+    ASSERT_GE(seen_.frogTravelUnderAd, 0) << "the page came up during the drag";
+    // One frame's step at most (0.09), where a hold kept under the page took the frog 2.9 on.
+    EXPECT_LT(seen_.frogTravelUnderAd, 0.15F) << "the frog went on after the page came up";
+    EXPECT_EQ(log_.Count("showpanel:   SwitchPanel"), 0U) << "no frog reached the pond";
 }
 
 TEST_F(Screens, WhilePausedTheTutorialHidesAndSkipAndHintTakeNoTaps) {
