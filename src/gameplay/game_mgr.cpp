@@ -97,7 +97,10 @@ std::int32_t GameMgr::NextLevel() const {
 }
 
 void GameMgr::PlayLvInterstitialAd(std::int32_t time) {
-    if (time % kInterstitialSeconds == 0) {
+    // Not once the level is won or being left: the ad would come up over the win display or
+    // over the next level's first moments, not in this level's play.
+    if (time % kInterstitialSeconds == 0 && !won_ && !movedOn_ &&
+        !ScenesMgr::Instance().Leaving()) {
         GameplayOutlets::Current().showInterstitial([](InterstitialAdCallBack) {});
     }
 }
@@ -113,6 +116,7 @@ void GameMgr::OnFrogIntoWater() {
     if (frogAmoutInWater != static_cast<std::int32_t>(frogList.size())) {
         return;
     }
+    won_ = true;
     UIManager::Instance().HidePanel("TutorialPanel");
     engine::Camera* camera = mainCam ? mainCam->GetComponent<engine::Camera>() : nullptr;
     if (camera) {
@@ -143,6 +147,18 @@ bool GameMgr::LeftAlready(const char* step) const {
     }
     engine::Debug::Log(std::string("GameMgr: level ") + std::to_string(levelID) +
                        " is being left; its " + step + " does nothing");
+    return true;
+}
+
+bool GameMgr::TakesPlayerStep(const char* step) const {
+    if (LeftAlready(step)) {
+        return false;
+    }
+    if (won_) {
+        engine::Debug::Log("GameMgr: level " + std::to_string(levelID) + " is won; its " + step +
+                           " does nothing");
+        return false;
+    }
     return true;
 }
 

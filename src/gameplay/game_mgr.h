@@ -45,6 +45,12 @@ class GameMgr : public GameSingletonMono<GameMgr> {
     // Records the win and moves on; nothing once the run is being left.
     void SaveAndLoadNext();
 
+    // All frogs are in the water: the win moves on by itself.
+    bool IsWon() const { return won_; }
+    // Whether the player's own step (a skip, a hint, or the answer of an ad they asked for)
+    // may still act on this run: not once it is won or being left. Logs when not.
+    bool TakesPlayerStep(const char* step) const;
+
   protected:
     // Replaces the singleton's creation step: only reads the level being played.
     void Awake() override;
@@ -72,4 +78,5 @@ class GameMgr : public GameSingletonMono<GameMgr> {
     float noOperationTime = 0;
     bool listening_ = false;
     bool movedOn_ = false;
+    bool won_ = false;
 };

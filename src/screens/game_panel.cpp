@@ -19,11 +19,10 @@
 #include "net/game_net_work_http.h"
 #include "screens/hint_panel.h"
 #include "screens/pause_panel.h"
+#include "screens/rewarded_answer.h"
 #include "sdk/sdk_mgr.h"
 
 namespace {
-
-constexpr const char* kNoAd = "无广告";
 
 void SetShown(const engine::Ref<engine::Image>& image, bool shown) {
     if (engine::Image* i = image.get()) {
@@ -150,28 +149,31 @@ void GamePanel::RestartBtnOnClick() {
 }
 
 void GamePanel::HintBtnOnClick() {
+    GameMgr* run = LiveGameMgr();
+    if (!run || !run->TakesPlayerStep("hint")) {
+        return;
+    }
     if (hintAdIsPlayed) {
         UIManager::Instance().ShowPanel<HintPanel>("HintPanel", E_UI_Layer::Mid);
     } else {
         GameNetWorkHttp::SendEventAdPoint(3, 1);
         engine::Ref<GamePanel> self = this;
-        SDKMgr::ShowRewardedAd([self](RewardAdCallBack code, bool reward) {
-            if (code == RewardAdCallBack::OnAdClosed) {
-                GamePanel* panel = self.get();
-                if (reward && panel) {
-                    UIManager::Instance().ShowPanel<HintPanel>("HintPanel", E_UI_Layer::Mid);
-                    panel->hintAdIsPlayed = true;
-                    ::SetShown(panel->hintAdImg, false);
-                }
-            } else {
-                engine::Debug::Log(kNoAd);
+        SDKMgr::ShowRewardedAd(RewardedAnswer::For(*run, "hint ad", [self] {
+            if (GamePanel* panel = self.get()) {
+                UIManager::Instance().ShowPanel<HintPanel>("HintPanel", E_UI_Layer::Mid);
+                panel->hintAdIsPlayed = true;
+                ::SetShown(panel->hintAdImg, false);
             }
-        });
+        }));
     }
     GameNetWorkHttp::SendEventLevelPoint(levelID, LevelReportType::Hint, 1);
 }
 
 void GamePanel::SkipBtnOnClick() {
+    GameMgr* run = LiveGameMgr();
+    if (!run || !run->TakesPlayerStep("skip")) {
+        return;
+    }
     std::int32_t next = nextLevel();
     if (next == levelID) {
         UIManager::Instance().HideAllPanel();
@@ -179,20 +181,15 @@ void GamePanel::SkipBtnOnClick() {
         return;
     }
     if (PlayerDataMgr::Instance().IsUnlockLevel(next)) {
-        if (GameMgr* gm = LiveGameMgr()) {
-            gm->LoadNext();
-        }
+        run->LoadNext();
     } else {
         GameNetWorkHttp::SendEventAdPoint(2, 1);
-        SDKMgr::ShowSkipAd([](RewardAdCallBack code, bool reward) {
-            if (code == RewardAdCallBack::OnAdClosed) {
-                if (GameMgr* gm = LiveGameMgr(); reward && gm) {
-                    gm->LoadNext();
-                }
-            } else {
-                engine::Debug::Log(kNoAd);
+        engine::Ref<GameMgr> asked(run);
+        SDKMgr::ShowSkipAd(RewardedAnswer::For(*run, "skip ad", [asked] {
+            if (GameMgr* gm = asked.get()) {
+                gm->LoadNext();
             }
-        });
+        }));
     }
     GameNetWorkHttp::SendEventLevelPoint(levelID, LevelReportType::Skip, 1);
 }

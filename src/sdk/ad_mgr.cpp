@@ -1,14 +1,12 @@
 #include "sdk/ad_mgr.h"
 
 #include <any>
-#include <sstream>
 #include <string_view>
 
 #include "data/player_data_mgr.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/platform/platform_services.h"
-#include "frame/res_mgr.h"
 #include "frame/sdk_event_dispatcher.h"
 #include "sdk/log_tag.h"
 #include "sdk/packaged_file.h"
@@ -27,10 +25,6 @@ void Log(InterstitialAdEvent e) {
 }
 void Log(RewardedAdEvent e) {
     LogTag::Log(ToString(e));
-}
-
-bool LoadingOrLoaded(AdLoadState s) {
-    return s == AdLoadState::Loading || s == AdLoadState::Loaded;
 }
 
 // A slot index that is not in the list (levels outside 1 to 30 at start-up) uses slot 1.
@@ -86,7 +80,7 @@ void AdMgr::Init(int rewardTimeOut, int adfristLoadCd, int adLoadCd, bool testDe
     if (testDevice) {
         SetTestDevice();
     }
-    m_RewardAdTimeOut = static_cast<float>(rewardTimeOut);
+    m_Wait.SetTimeOut(static_cast<float>(rewardTimeOut));
     {
         std::lock_guard lock(m_StateLock);
         m_CurInterstitialAdCd = static_cast<float>(adfristLoadCd);
@@ -177,18 +171,6 @@ void AdMgr::AdInited() {
     }
 }
 
-// ---- queues ----
-
-void AdMgr::QueueInterstitial(InterstitialAdCallBack code) {
-    std::lock_guard lock(m_ADInterstitialCallBack_Queue.lock);
-    m_ADInterstitialCallBack_Queue.items.push_back(code);
-}
-
-void AdMgr::QueueRewarded(RewardArg arg) {
-    std::lock_guard lock(m_ADRewardedCallBack_Queue.lock);
-    m_ADRewardedCallBack_Queue.items.push_back(arg);
-}
-
 // ---- handlers (network thread) ----
 
 engine::platform::FullscreenAdHandlers AdMgr::InterstitialHandlers() {
@@ -203,11 +185,7 @@ engine::platform::FullscreenAdHandlers AdMgr::InterstitialHandlers() {
     h.loadFailed = [this](const AdError& error) {
         {
             std::lock_guard lock(m_StateLock);
-            m_InterstitialAdLoad = AdLoadState::NoLoad;
-            m_StartUpInterLoadByCD = true;
-            if (++m_InterstitialLoadFialTimes >= 2) {
-                m_CurInterstitialAdCd = m_InterstitialLoadAdCd;
-            }
+            m_InterstitialTrack.LoadFailed();
         }
         LogTag::Log(std::string(ToString(InterstitialAdEvent::Interstitial_FailedToLoad)) +
                     error.message);
@@ -221,15 +199,12 @@ engine::platform::FullscreenAdHandlers AdMgr::InterstitialHandlers() {
         Log(InterstitialAdEvent::Interstitial_Closed);
         {
             std::lock_guard lock(m_StateLock);
-            m_InterstitialAdLoad = AdLoadState::NoLoad;
+            m_InterstitialTrack.Closed();
             auto now = static_cast<float>(m_Now.load());
             m_LastClosedInterstitialAdTime = now;
             m_LastCloseAdTime = now;
-            m_InterLoadTimer = m_CurInterstitialAdCd - 1;
-            m_StartUpInterLoadByCD = true;
-            m_LoadInters = true;
         }
-        QueueInterstitial(InterstitialAdCallBack::OnAdClosed);
+        m_ADInterstitialCallBack_Queue.Push(InterstitialAdCallBack::OnAdClosed);
     };
     h.showFailed = [this](const AdError& error) {
         {
@@ -238,7 +213,7 @@ engine::platform::FullscreenAdHandlers AdMgr::InterstitialHandlers() {
         }
         LogTag::Log(std::string(ToString(InterstitialAdEvent::Interstitial_FailedToShow)) +
                     error.message);
-        QueueInterstitial(InterstitialAdCallBack::FailedToShow);
+        m_ADInterstitialCallBack_Queue.Push(InterstitialAdCallBack::FailedToShow);
     };
     return h;
 }
@@ -280,7 +255,7 @@ engine::platform::FullscreenAdHandlers AdMgr::RewardedHandlers(std::uint64_t ser
             doomed = std::move(m_RewardedAd);
             ++m_RewardedSerial;
         }
-        QueueRewarded({RewardAdCallBack::OnAdFailedToShow, false});
+        m_ADRewardedCallBack_Queue.Push(RewardArg{RewardAdCallBack::OnAdFailedToShow, false});
     };
     h.closed = [this, serial] {
         FullscreenAdPtr doomed;
@@ -290,20 +265,16 @@ engine::platform::FullscreenAdHandlers AdMgr::RewardedHandlers(std::uint64_t ser
             if (serial != m_RewardedSerial) {
                 return;
             }
-            m_RewardedAdLoad = AdLoadState::NoLoad;
+            m_RewardedTrack.Closed();
             auto now = static_cast<float>(m_Now.load());
             m_LastClosedRewardedAdTime = now;
             m_LastCloseAdTime = now;
             doomed = std::move(m_RewardedAd);
             ++m_RewardedSerial;
-            reward = m_GetReward;
-            m_GetReward = false;
-            m_RewardLoadTimer = m_CurRewardAdCd - 1;
-            m_StartUpRewardLoadByCD = true;
-            m_LoadReward = true;
+            reward = std::exchange(m_GetReward, false);
         }
         Log(RewardedAdEvent::RewardedAd_Closed);
-        QueueRewarded({RewardAdCallBack::OnAdClosed, reward});
+        m_ADRewardedCallBack_Queue.Push(RewardArg{RewardAdCallBack::OnAdClosed, reward});
     };
     h.loadFailed = [this, serial](const AdError& error) {
         FullscreenAdPtr doomed;
@@ -312,17 +283,13 @@ engine::platform::FullscreenAdHandlers AdMgr::RewardedHandlers(std::uint64_t ser
             if (serial != m_RewardedSerial) {
                 return;
             }
-            m_StartUpRewardLoadByCD = true;
-            m_RewardedAdLoad = AdLoadState::NoLoad;
+            m_RewardedTrack.LoadFailed();
             doomed = std::move(m_RewardedAd);
             ++m_RewardedSerial;
-            if (++m_RewardedLoadFialTimes >= 2) {
-                m_CurRewardAdCd = m_RewardLoadAdCd;
-            }
         }
         LogTag::Log(std::string(ToString(RewardedAdEvent::RewardedAd_FailedToLoad)) +
                     error.message);
-        QueueRewarded({RewardAdCallBack::OnAdFailToLoad, false});
+        m_ADRewardedCallBack_Queue.Push(RewardArg{RewardAdCallBack::OnAdFailToLoad, false});
     };
     return h;
 }
@@ -343,7 +310,8 @@ engine::platform::BannerHandlers AdMgr::BannerHandlers(std::uint64_t serial) {
             m_BannerLoaded = true;
         }
         LogTag::Log("BannerOnAdLoaded");
-        // The Part leaves the hand-over open: the dispatcher belongs to the main thread.
+        // This runs on the network's thread; the dispatcher and its listeners are the main
+        // thread's.
         mainThread->Post([self] {
             if (self) {
                 self->Dispatch(SDKEventDispatcher::BannerLoaded);
@@ -364,10 +332,9 @@ engine::platform::BannerHandlers AdMgr::BannerHandlers(std::uint64_t serial) {
 void AdMgr::LoadInterstitialAd() {
     auto* network = Network();
     std::lock_guard lock(m_StateLock);
-    if (LoadingOrLoaded(m_InterstitialAdLoad) || !network) {
+    if (!network || !m_InterstitialTrack.StartLoad()) {
         return;
     }
-    m_InterstitialAdLoad = AdLoadState::Loading;
     Log(InterstitialAdEvent::Interstitial_Load);
     if (!m_InterstitialAd) {
         const std::string& unit = Unit(m_InterstitialAdList, m_CurIntersAdID);
@@ -384,10 +351,9 @@ void AdMgr::LoadInterstitialAd() {
 void AdMgr::LoadRewarded(const std::vector<std::string>& units, int slot) {
     auto* network = Network();
     std::lock_guard lock(m_StateLock);
-    if (LoadingOrLoaded(m_RewardedAdLoad) || !network) {
+    if (!network || !m_RewardedTrack.StartLoad()) {
         return;
     }
-    m_RewardedAdLoad = AdLoadState::Loading;
     Log(RewardedAdEvent::RewardedAd_Load);
     if (m_RewardedAd) {
         m_RewardedAd->Load();
@@ -506,18 +472,10 @@ void AdMgr::ShowSkipAd(ADRewardedCallBack callBack) {
 }
 
 void AdMgr::RequestRewarded(ADRewardedCallBack callBack, bool skip) {
-    engine::Time& time = m_Engine ? m_Engine->time() : engine::GameTime();
-    std::ostringstream line;
-    line << "timeScale: " << time.timeScale();
-    engine::Debug::Log(line.str());
-    // A request made while another waits keeps the scale the first one saved (it is 0 now).
-    if (!m_ShowReawrdAD) {
-        m_TimeScale_BeforeAD = time.timeScale();
-    }
-    time.SetTimeScale(0);
+    m_Wait.StopGame(Clock());
     Log(RewardedAdEvent::RewardedAd_Show);
     if (!m_Init) {
-        RestoreTimeScale();
+        m_Wait.RestoreTimeScale(Clock());
         m_ADRewardedCallBack = callBack;
         if (callBack) {
             callBack(RewardAdCallBack::NotInit, false);
@@ -529,29 +487,15 @@ void AdMgr::RequestRewarded(ADRewardedCallBack callBack, bool skip) {
         // Failures still queued tell of loads that ended before this request; delivered now,
         // they would answer it while its own wait goes on. A close not yet delivered belongs
         // to the callback it was shown for and keeps it, so that an earned reward is given.
-        std::lock_guard lock(m_ADRewardedCallBack_Queue.lock);
-        for (const RewardArg& arg : m_ADRewardedCallBack_Queue.items) {
+        m_ADRewardedCallBack_Queue.Drain([this](const RewardArg& arg) {
             if (arg.m_RewardAdCallBack == RewardAdCallBack::OnAdClosed) {
                 m_EarlierCloses.push_back({arg, m_ADRewardedCallBack});
                 m_ADRewardedCallBack = nullptr;
             }
-        }
-        m_ADRewardedCallBack_Queue.items.clear();
+        });
     }
     m_ADRewardedCallBack = std::move(callBack);
-    m_RewardAdTimer = 0;
-    m_ShowReawrdAD = true;
-    DestroyOverlay();
-    if (engine::GameObject* overlay =
-            ResMgr::Instance().Load<engine::GameObject>(kLoadingTemplate)) {
-        overlay->transform().SetPosition({0, 0, 0});
-        overlay->transform().SetLocalScale({1, 1, 1});
-        overlay->transform().SetRotation(0);
-        AdLoading = overlay;
-    } else {
-        engine::Debug::LogError(std::string("AdMgr: no template \"") + kLoadingTemplate + "\"");
-    }
-    engine::Debug::Log("CanCallPhoneBack false");
+    m_Wait.Begin();
     bool hasObject = false;
     {
         std::lock_guard lock(m_StateLock);
@@ -566,17 +510,6 @@ void AdMgr::RequestRewarded(ADRewardedCallBack callBack, bool skip) {
     }
 }
 
-void AdMgr::RestoreTimeScale() {
-    (m_Engine ? m_Engine->time() : engine::GameTime()).SetTimeScale(m_TimeScale_BeforeAD);
-}
-
-void AdMgr::DestroyOverlay() {
-    if (AdLoading) {
-        engine::Destroy(*AdLoading);
-    }
-    AdLoading.reset();
-}
-
 // ---- frame step ----
 
 void AdMgr::OnApplicationFocus(bool focused) {
@@ -585,168 +518,153 @@ void AdMgr::OnApplicationFocus(bool focused) {
     }
 }
 
-void AdMgr::Update() {
-    engine::Time& time = m_Engine ? m_Engine->time() : engine::GameTime();
-    m_Now.store(time.time());
+engine::Time& AdMgr::Clock() const {
+    return m_Engine ? m_Engine->time() : engine::GameTime();
+}
 
-    // 1. One interstitial record ends this frame's work.
-    std::optional<InterstitialAdCallBack> inter;
-    {
-        std::lock_guard lock(m_ADInterstitialCallBack_Queue.lock);
-        auto& items = m_ADInterstitialCallBack_Queue.items;
-        if (!items.empty()) {
-            inter = items.front();
-            items.pop_front();
-            if (*inter == InterstitialAdCallBack::OnAdClosed) {
-                items.clear();
-            }
-        }
+void AdMgr::Update() {
+    m_Now.store(Clock().time());
+    if (DeliverInterstitialRecord()) {
+        return;  // a delivered interstitial record ends this frame's work
     }
-    if (inter) {
-        ADInterstitialCallBack callback = m_ADInterstitialCallBack;
-        bool closed = *inter == InterstitialAdCallBack::OnAdClosed;
-        if (closed) {
-            m_ADInterstitialCallBack = nullptr;  // before the call, so it may register anew
-        }
-        if (callback) {
-            callback(*inter);
-        }
-        if (closed) {
-            Dispatch(SDKEventDispatcher::AdShow, false);
-            Dispatch(SdkEvents::LoadInterstitialAd);
-        }
+    DeliverRewardedRecord();
+    AnnounceFocus();
+    if (!m_Init) {
         return;
     }
+    if (m_Wait.Waiting()) {
+        StepRewardedWait();
+        return;
+    }
+    float dt = Clock().deltaTime();
+    StepRetryTimers(dt);
+    StepLoadRequests();
+    BroadcastRewardState(dt);
+}
 
-    // 2. Otherwise one rewarded record: first a close that came before the request now
-    // registered, then the queue.
-    const bool earlier = !m_EarlierCloses.empty();
-    if (earlier) {
+bool AdMgr::DeliverInterstitialRecord() {
+    std::optional<InterstitialAdCallBack> code = m_ADInterstitialCallBack_Queue.Take(
+        [](InterstitialAdCallBack c) { return c == InterstitialAdCallBack::OnAdClosed; });
+    if (!code) {
+        return false;
+    }
+    ADInterstitialCallBack callback = m_ADInterstitialCallBack;
+    bool closed = *code == InterstitialAdCallBack::OnAdClosed;
+    if (closed) {
+        m_ADInterstitialCallBack = nullptr;  // before the call, so it may register anew
+    }
+    if (callback) {
+        callback(*code);
+    }
+    if (closed) {
+        Dispatch(SDKEventDispatcher::AdShow, false);
+        Dispatch(SdkEvents::LoadInterstitialAd);
+    }
+    return true;
+}
+
+// First a close that came before the request now registered, then the inbox.
+void AdMgr::DeliverRewardedRecord() {
+    if (!m_EarlierCloses.empty()) {
         auto [arg, callback] = std::move(m_EarlierCloses.front());
         m_EarlierCloses.pop_front();
-        if (!m_ShowReawrdAD) {
-            RestoreTimeScale();  // a waiting request restores it when its wait ends
+        if (!m_Wait.Waiting()) {
+            m_Wait.RestoreTimeScale(Clock());  // a waiting request restores it when its wait ends
         }
         if (callback) {
             callback(arg.m_RewardAdCallBack, arg.m_Rewarded);
         }
         Dispatch(SDKEventDispatcher::AdShow, false);
         Dispatch(SdkEvents::LoadRewardAd);
-    }
-    std::optional<RewardArg> reward;
-    if (!earlier) {
-        std::lock_guard lock(m_ADRewardedCallBack_Queue.lock);
-        auto& items = m_ADRewardedCallBack_Queue.items;
-        if (!items.empty()) {
-            reward = items.front();
-            items.pop_front();
-            if (reward->m_RewardAdCallBack == RewardAdCallBack::OnAdClosed) {
-                items.clear();
-            }
-        }
-    }
-    if (reward) {
-        ADRewardedCallBack callback = m_ADRewardedCallBack;
-        bool closed = reward->m_RewardAdCallBack == RewardAdCallBack::OnAdClosed;
-        if (closed) {
-            RestoreTimeScale();
-            m_ADRewardedCallBack = nullptr;
-        }
-        if (callback) {
-            callback(reward->m_RewardAdCallBack, reward->m_Rewarded);
-        }
-        if (closed) {
-            Dispatch(SDKEventDispatcher::AdShow, false);
-            Dispatch(SdkEvents::LoadRewardAd);
-        }
-    }
-
-    // 3.
-    if (m_SendFocusEvent) {
-        m_SendFocusEvent = false;
-        Dispatch(SDKEventDispatcher::ApplicationFocus);
-    }
-    // 4.
-    if (!m_Init) {
         return;
     }
-    // 5.
-    if (m_ShowReawrdAD) {
-        StepRewardedWait();
+    std::optional<RewardArg> reward = m_ADRewardedCallBack_Queue.Take(
+        [](const RewardArg& a) { return a.m_RewardAdCallBack == RewardAdCallBack::OnAdClosed; });
+    if (!reward) {
         return;
     }
-    // 6 to 9: retry timers and load requests count game time.
-    float dt = time.deltaTime();
-    bool loadReward = false;
-    bool loadInters = false;
-    {
-        std::lock_guard lock(m_StateLock);
-        if (m_StartUpRewardLoadByCD) {
-            m_RewardLoadTimer += dt;
-            if (m_RewardLoadTimer > m_CurRewardAdCd) {
-                m_StartUpRewardLoadByCD = false;
-                m_RewardLoadTimer = 0;
-                loadReward = true;
-            }
-        }
+    ADRewardedCallBack callback = m_ADRewardedCallBack;
+    bool closed = reward->m_RewardAdCallBack == RewardAdCallBack::OnAdClosed;
+    if (closed) {
+        m_Wait.RestoreTimeScale(Clock());
+        m_ADRewardedCallBack = nullptr;
     }
-    if (loadReward) {
-        LoadRewardedAd();
+    if (callback) {
+        callback(reward->m_RewardAdCallBack, reward->m_Rewarded);
     }
-    {
-        std::lock_guard lock(m_StateLock);
-        if (m_StartUpInterLoadByCD) {
-            m_InterLoadTimer += dt;
-            if (m_InterLoadTimer > m_CurInterstitialAdCd) {
-                m_StartUpInterLoadByCD = false;
-                m_InterLoadTimer = 0;
-                loadInters = true;
-            }
-        }
-    }
-    if (loadInters) {
-        LoadInterstitialAd();
-    }
-    bool flagInters = false;
-    bool flagReward = false;
-    {
-        std::lock_guard lock(m_StateLock);
-        flagInters = std::exchange(m_LoadInters, false);
-        flagReward = std::exchange(m_LoadReward, false);
-    }
-    if (flagInters) {
-        LoadInterstitialAd();
-    }
-    if (flagReward) {
-        LoadRewardedAd();
-    }
-    // 10.
-    m_CheckStateTimer += dt;
-    if (m_CheckStateTimer > 1) {
-        m_CheckStateTimer = 0;
-        {
-            std::lock_guard lock(m_StateLock);
-            m_State = m_RewardedAdLoad == AdLoadState::Loaded;
-        }
-        Dispatch(SDKEventDispatcher::RewardLoaded, m_State);
+    if (closed) {
+        Dispatch(SDKEventDispatcher::AdShow, false);
+        Dispatch(SdkEvents::LoadRewardAd);
     }
 }
 
+void AdMgr::AnnounceFocus() {
+    if (std::exchange(m_SendFocusEvent, false)) {
+        Dispatch(SDKEventDispatcher::ApplicationFocus);
+    }
+}
+
+// Game time: they stand still while a rewarded request has the game stopped.
+void AdMgr::StepRetryTimers(float dt) {
+    bool reward = false;
+    {
+        std::lock_guard lock(m_StateLock);
+        reward = m_RewardedTrack.RetryDue(dt);
+    }
+    if (reward) {
+        LoadRewardedAd();
+    }
+    bool inter = false;
+    {
+        std::lock_guard lock(m_StateLock);
+        inter = m_InterstitialTrack.RetryDue(dt);
+    }
+    if (inter) {
+        LoadInterstitialAd();
+    }
+}
+
+void AdMgr::StepLoadRequests() {
+    bool inter = false;
+    bool reward = false;
+    {
+        std::lock_guard lock(m_StateLock);
+        inter = m_InterstitialTrack.TakeLoadNextFrame();
+        reward = m_RewardedTrack.TakeLoadNextFrame();
+    }
+    if (inter) {
+        LoadInterstitialAd();
+    }
+    if (reward) {
+        LoadRewardedAd();
+    }
+}
+
+// Every time, whether or not the value changed.
+void AdMgr::BroadcastRewardState(float dt) {
+    m_CheckStateTimer += dt;
+    if (m_CheckStateTimer <= 1) {
+        return;
+    }
+    m_CheckStateTimer = 0;
+    {
+        std::lock_guard lock(m_StateLock);
+        m_State = m_RewardedAdLoad == AdLoadState::Loaded;
+    }
+    Dispatch(SDKEventDispatcher::RewardLoaded, m_State);
+}
+
 bool AdMgr::StepRewardedWait() {
-    engine::Time& time = m_Engine ? m_Engine->time() : engine::GameTime();
+    engine::Time& time = Clock();
     AdLoadState state = AdLoadState::None;
     {
         std::lock_guard lock(m_StateLock);
         state = m_RewardedAdLoad;
     }
     if (state == AdLoadState::Loading) {
-        m_RewardAdTimer += time.unscaledDeltaTime();
-        if (m_RewardAdTimer > m_RewardAdTimeOut) {
-            m_ShowReawrdAD = false;
+        if (m_Wait.TimedOut(time.unscaledDeltaTime())) {
             Log(RewardedAdEvent::RewardedAd_OutTime);
-            RestoreTimeScale();
-            DestroyOverlay();
-            engine::Debug::Log("CanCallPhoneBack true");
+            m_Wait.End(time);
             ADRewardedCallBack callback = std::move(m_ADRewardedCallBack);
             m_ADRewardedCallBack = nullptr;
             if (callback) {
@@ -757,16 +675,10 @@ bool AdMgr::StepRewardedWait() {
     }
     if (state == AdLoadState::NoLoad) {
         // The failure itself reaches the caller through the queue.
-        RestoreTimeScale();
-        DestroyOverlay();
-        m_ShowReawrdAD = false;
-        engine::Debug::Log("CanCallPhoneBack true");
+        m_Wait.End(time);
     }
     if (state == AdLoadState::Loaded) {
-        RestoreTimeScale();
-        DestroyOverlay();
-        engine::Debug::Log("CanCallPhoneBack true");
-        m_ShowReawrdAD = false;
+        m_Wait.End(time);
         bool show = false;
         {
             std::lock_guard lock(m_StateLock);
@@ -813,14 +725,19 @@ bool AdMgr::RewardedAdLoaded() const {
     return m_RewardedAd && m_RewardedAd->IsLoaded();
 }
 
+bool AdMgr::RewardedAdLoading() const {
+    std::lock_guard lock(m_StateLock);
+    return m_RewardedAdLoad == AdLoadState::Loading;
+}
+
 AdMgr::Snapshot AdMgr::snapshot() const {
     Snapshot s;
     s.init = m_Init;
     s.initing = m_Initing;
-    s.showRewardAd = m_ShowReawrdAD;
-    s.rewardAdTimer = m_RewardAdTimer;
-    s.timeScaleBeforeAd = m_TimeScale_BeforeAD;
-    s.hasLoadingOverlay = static_cast<bool>(AdLoading);
+    s.showRewardAd = m_Wait.Waiting();
+    s.rewardAdTimer = m_Wait.timer();
+    s.timeScaleBeforeAd = m_Wait.timeScaleBefore();
+    s.hasLoadingOverlay = m_Wait.hasOverlay();
     s.state = m_State;
     std::lock_guard lock(m_StateLock);
     s.interstitial = m_InterstitialAdLoad;
@@ -850,7 +767,7 @@ void AdMgr::OnDestroy() {
         PlayerDataMgr::Instance().RemoveUpDateListener(engine::Action(this, &AdMgr::OnLevelChange));
         m_ListensToLevel = false;
     }
-    DestroyOverlay();
+    m_Wait.DestroyOverlay();
     FullscreenAdPtr inter;
     FullscreenAdPtr rewarded;
     BannerPtr banner;

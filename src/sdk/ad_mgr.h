@@ -11,16 +11,19 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/ad_network.h"
+#include "sdk/ad_callback_inbox.h"
+#include "sdk/ad_load_track.h"
 #include "sdk/ad_types.h"
+#include "sdk/rewarded_wait.h"
 
 // Drives the ad network: one interstitial, one rewarded (also used for skip ads) and one
-// banner, a load state each, retry timers, the wait of a rewarded request with its overlay
-// and timeout. The network's handlers run on its thread: they change the state under
-// m_StateLock and queue callback records under the queues' locks; the frame step hands the
-// records to the callers on the main thread. Reached through the SDK facade only.
+// banner, a load state each (AdLoadTrack), retry timers, the wait of a rewarded request
+// (RewardedWait). The network's handlers run on its thread: they change the state under
+// m_StateLock and put callback records into the two inboxes; the frame step hands the records
+// to the callers on the main thread. Reached through the SDK facade only.
 class AdMgr : public engine::Component {
   public:
-    static constexpr const char* kLoadingTemplate = "SdkLoading";
+    static constexpr const char* kLoadingTemplate = RewardedWait::kLoadingTemplate;
     static constexpr const char* kTestDevicesFile = "Test_DeviceIds.txt";
 
     AdMgr();
@@ -47,6 +50,7 @@ class AdMgr : public engine::Component {
     bool BannerLoaded() const;
     bool InterstitialAdLoaded() const;
     bool RewardedAdLoaded() const;
+    bool RewardedAdLoading() const;
 
     // The slot choice by the playing level (also the progress store's change listener).
     void OnLevelChange();
@@ -101,8 +105,6 @@ class AdMgr : public engine::Component {
     void LoadRewarded(const std::vector<std::string>& units, int slot);
     void RequestRewarded(ADRewardedCallBack callBack, bool skip);
     bool StepRewardedWait();
-    void RestoreTimeScale();
-    void DestroyOverlay();
     void Dispatch(const char* name);
     template <class V>
     void Dispatch(const char* name, V value);
@@ -110,19 +112,23 @@ class AdMgr : public engine::Component {
     engine::platform::FullscreenAdHandlers InterstitialHandlers();
     engine::platform::FullscreenAdHandlers RewardedHandlers(std::uint64_t serial);
     engine::platform::BannerHandlers BannerHandlers(std::uint64_t serial);
-    void QueueInterstitial(InterstitialAdCallBack code);
-    void QueueRewarded(RewardArg arg);
+
+    // The frame step's parts, in their order.
+    bool DeliverInterstitialRecord();
+    void DeliverRewardedRecord();
+    void AnnounceFocus();
+    void StepRetryTimers(float dt);
+    void StepLoadRequests();
+    void BroadcastRewardState(float dt);
+    engine::Time& Clock() const;
 
     // Main thread only.
     engine::Engine* m_Engine = nullptr;
     bool m_Initing = false;
     bool m_Init = false;
     bool m_IsShowBanner = false;
-    bool m_ShowReawrdAD = false;
     bool m_ListensToLevel = false;
-    float m_RewardAdTimeOut = 0;
-    float m_RewardAdTimer = 0;
-    float m_TimeScale_BeforeAD = 1;
+    RewardedWait m_Wait;  // m_ShowReawrdAD, the overlay, the timeout and the saved scale
     float m_CheckStateTimer = 0;
     bool m_State = true;
     bool m_SendFocusEvent = false;
@@ -131,7 +137,6 @@ class AdMgr : public engine::Component {
     // Closes queued before a newer request took the callback, each with the callback of the
     // request it was shown for.
     std::deque<std::pair<RewardArg, ADRewardedCallBack>> m_EarlierCloses;
-    engine::Ref<engine::GameObject> AdLoading;
     std::vector<std::string> m_InterstitialAdList;
     std::vector<std::string> m_RewardedAdList;
     std::vector<std::string> m_SkipAdList;
@@ -170,12 +175,14 @@ class AdMgr : public engine::Component {
     // The game time of the current frame, for close times stamped on the network's thread.
     std::atomic<double> m_Now{0};
 
-    struct InterstitialQueue {
-        std::mutex lock;
-        std::deque<InterstitialAdCallBack> items;
-    } m_ADInterstitialCallBack_Queue;
-    struct RewardedQueue {
-        std::mutex lock;
-        std::deque<RewardArg> items;
-    } m_ADRewardedCallBack_Queue;
+    AdLoadTrack m_InterstitialTrack{
+        m_InterstitialAdLoad,  m_InterstitialLoadFialTimes, m_InterstitialLoadAdCd,
+        m_CurInterstitialAdCd, m_StartUpInterLoadByCD,      m_InterLoadTimer,
+        m_LoadInters};
+    AdLoadTrack m_RewardedTrack{m_RewardedAdLoad, m_RewardedLoadFialTimes, m_RewardLoadAdCd,
+                                m_CurRewardAdCd,  m_StartUpRewardLoadByCD, m_RewardLoadTimer,
+                                m_LoadReward};
+
+    AdCallbackInbox<InterstitialAdCallBack> m_ADInterstitialCallBack_Queue;
+    AdCallbackInbox<RewardArg> m_ADRewardedCallBack_Queue;
 };

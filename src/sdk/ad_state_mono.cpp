@@ -13,11 +13,11 @@ void AdStateMono::Awake() {
                                                     {this, &AdStateMono::OnRewardLoaded});
     // Already here, so that a screen made during a frame is not drawn once in its layout's
     // state before Start.
-    SetLoading(!SDKMgr::RewardAdLoaded());
+    Refresh();
 }
 
 void AdStateMono::Start() {
-    SetLoading(!SDKMgr::RewardAdLoaded());
+    Refresh();
 }
 
 void AdStateMono::OnDestroy() {
@@ -27,8 +27,12 @@ void AdStateMono::OnDestroy() {
 
 void AdStateMono::OnRewardLoaded(std::any p) {
     if (const bool* loaded = std::any_cast<bool>(&p)) {
-        SetLoading(!*loaded);
+        SetLoading(!*loaded && SDKMgr::RewardAdLoading());
     }
+}
+
+void AdStateMono::Refresh() {
+    SetLoading(!SDKMgr::RewardAdLoaded() && SDKMgr::RewardAdLoading());
 }
 
 void AdStateMono::SetLoading(bool loading) {

@@ -2,10 +2,11 @@
 
 #include <array>
 
+#include "data/global_mgr.h"
 #include "frame/sdk_event_dispatcher.h"
 
-// Every event the SDK layer sends on SDKEventDispatcher. The first eight are the
-// dispatcher's own constants; the others are plain keys of the same map.
+// Every event sent on SDKEventDispatcher (all by the SDK layer but "Vibrate"). The first eight are
+// the dispatcher's own constants; the others are plain keys of the same map.
 namespace SdkEvents {
 
 inline constexpr const char* AdMgrInited = SDKEventDispatcher::AdMgrInited;      // the AdMgr*
@@ -20,10 +21,12 @@ inline constexpr const char* LoadInterstitialAd = "LoadInterstitialAd";         
 inline constexpr const char* LoadRewardAd = "LoadRewardAd";                            // none
 inline constexpr const char* UpdatePushToken = "UpdatePushToken";  // std::string token
 inline constexpr const char* ShareSuccess = "ShareSuccess";        // none
+// From the data layer, which cannot call the facade above it: the facade vibrates.
+inline constexpr const char* Vibrate = GlobalMgr::kVibrateEvent;  // std::int32_t duration
 
-inline constexpr std::array<const char*, 12> kCatalogue{
+inline constexpr std::array<const char*, 13> kCatalogue{
     AdMgrInited,     GMEnable,         BannerLoaded, LOG_Enable,         AdShow,
     PauseAllAudio,   ApplicationFocus, RewardLoaded, LoadInterstitialAd, LoadRewardAd,
-    UpdatePushToken, ShareSuccess};
+    UpdatePushToken, ShareSuccess,     Vibrate};
 
 }  // namespace SdkEvents

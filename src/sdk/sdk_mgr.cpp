@@ -244,6 +244,10 @@ bool SDKMgr::RewardAdLoaded() {
     AdMgr* ads = Instance().adMgr();
     return ads && ads->RewardedAdLoaded();
 }
+bool SDKMgr::RewardAdLoading() {
+    AdMgr* ads = Instance().adMgr();
+    return ads && ads->RewardedAdLoading();
+}
 
 // ---- push and remote configuration ----
 

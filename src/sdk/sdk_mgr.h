@@ -43,6 +43,8 @@ class SDKMgr : public engine::Component {
     static bool BannerAdLoaded();
     static bool InterstitialAdLoaded();
     static bool RewardAdLoaded();
+    // A rewarded load is under way (what the ad badges' hourglass tells).
+    static bool RewardAdLoading();
 
     static std::string PushToken();
     static void UpdatePushToken();

@@ -106,6 +106,22 @@ TEST_F(Level, AnInterstitialIsAskedForEveryNinetySecondsAlsoWhilePaused) {
     EXPECT_GE(Mgr().Seconds(), 180);
 }
 
+// The play-time count runs on through the win display and the way out, but an interstitial
+// asked for then would cover the win or the next level's start: none is asked for.
+TEST_F(Level, NoPlayTimeInterstitialIsAskedForOnceTheLevelIsWon) {
+    Start(1);
+    for (int frames = 0; Mgr().Seconds() < 88 && frames < 20000; ++frames) {
+        Step();
+    }
+    EXPECT_TRUE(interstitials_.empty());
+    Win();
+    StepSeconds(3);
+    EXPECT_GE(Mgr().Seconds(), 90) << "the count went past 90 s during the win display";
+    StepSeconds(2);
+    EXPECT_TRUE(interstitials_.empty());
+    EXPECT_EQ(Saved().playingLevelID, 2) << "the win moved on";
+}
+
 TEST_F(Level, AFrogThatRegistersTwiceCountsOnceAndNoOperationRepeats) {
     Start(1);
     Mgr().AddFrog(&Get<Frog>("Frog"));

@@ -39,6 +39,7 @@
 #include "screens/test_gm.h"
 #include "screens/tutorial_panel.h"
 #include "sdk/ad_mgr.h"
+#include "sdk/sdk_mgr.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -68,7 +69,8 @@ struct Seen {
     std::vector<std::vector<std::string>> hintCue;
     std::vector<std::vector<std::string>> skipCue;  // the same for the skip button
     bool frozenUnderAd = false;                     // the time scale was 0 while an ad page was up
-    float frogTravel = 0;  // how far level 1's frog got from where the level put it
+    float frogTravel = 0;          // how far level 1's frog got from where the level put it
+    float frogTravelUnderAd = -1;  // how far it got once an ad page had come up (-1: none came)
     int framesPausedWithTutorial = 0;
     int framesTutorialShownWhilePaused = 0;  // of those, frames it drew over the pause menu
 };
@@ -156,9 +158,15 @@ class Screens : public ::testing::Test {
             if (screen.showing() && !adShowing_) {
                 ++seen_.adPages;
                 adShownAt_ = std::chrono::steady_clock::now();
+                adFrames_ = 0;
             }
             adShowing_ = screen.showing();
+            adFrames_ += adShowing_ ? 1 : 0;
             auto* ads = engine.world().FindObjectOfType<AdMgr>();
+            if (interstitialWhen_ && interstitialWhen_(engine)) {
+                interstitialWhen_ = nullptr;
+                SDKMgr::ShowInterstitialAd({});
+            }
             if (holdLoads_ && ads && ads->snapshot().init && !gateUsed_) {
                 gateUsed_ = true;
                 CloseLoadGate(*services);
@@ -174,6 +182,11 @@ class Screens : public ::testing::Test {
                 // The player leaves the ad up, and the game stays stopped under it.
                 engine.time().SetTimeScale(0);
                 seen_.frozenUnderAd = true;
+            } else if (screen.showing() && closeAdWhen_) {
+                // Past the reward's countdown (6 frames), once the moment has come.
+                if (adFrames_ > 12 && closeAdWhen_(engine)) {
+                    screen.Close();
+                }
             } else if (screen.showing()) {
                 // Ads count real time; let it pass, then close the ad as a player would.
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -255,6 +268,13 @@ class Screens : public ::testing::Test {
             }
             seen_.frogTravel =
                 std::max(seen_.frogTravel, engine::Vec2::Distance(at.xy(), frogStart_->xy()));
+            if (adShowing_ && !frogAtAd_) {
+                frogAtAd_ = at;
+            }
+            if (frogAtAd_) {
+                seen_.frogTravelUnderAd = std::max(
+                    seen_.frogTravelUnderAd, engine::Vec2::Distance(at.xy(), frogAtAd_->xy()));
+            }
         }
         auto* tutorial = engine.world().FindObjectOfType<TutorialPanel>();
         if (!gm.IsPaused() || !tutorial) {
@@ -315,7 +335,13 @@ class Screens : public ::testing::Test {
     engine::Ref<GamePanel> lastHud_;
     int runs_ = 0;
     bool adsNeverClose_ = false;  // the player never closes an ad page
-    bool holdLoads_ = false;      // no ad load completes until `openGateWhen_` holds
+    // When set, the player closes an ad page once it holds (and the reward is earned).
+    std::function<bool(engine::Engine&)> closeAdWhen_;
+    int adFrames_ = 0;  // frames the ad page now up has been up
+    // Once it holds, an interstitial is asked for (as the level controller does), once.
+    std::function<bool(engine::Engine&)> interstitialWhen_;
+    std::optional<engine::Vec3> frogAtAd_;
+    bool holdLoads_ = false;  // no ad load completes until `openGateWhen_` holds
     std::function<bool(engine::Engine&)> openGateWhen_;
     std::optional<std::promise<void>> loadGate_;
     bool gateUsed_ = false;
@@ -677,6 +703,28 @@ TEST_F(Screens, ADragAcrossTheOpenHintOrPauseMenuMovesNoFrog) {
                 ElementsAre("Level1#1:run", "Level1#1:pause", "Level1#1:pause+settings"));
 }
 
+// An interstitial that comes up while a frog follows the held pointer ends the drag as a
+// release: the frog comes down where it is, and it does not go on after the page has closed
+// while the pointer is still held.
+TEST_F(Screens, AnAdPageDuringADragEndsItAndTheFrogWaits) {
+    options_.level = 1;
+    interstitialWhen_ = [this](engine::Engine& engine) {
+        return seen_.frogTravel > 0.3F && engine.input().GetPointer();
+    };
+    closeAdWhen_ = [](engine::Engine&) { return true; };
+    ASSERT_EQ(
+        Run(Into("Level1") + "{\"wait\": 2}\n{\"pointer\": \"down\", \"world\": [-2.2, -0.6]}\n"
+                             "{\"wait\": 0.1}\n{\"pointer\": \"move\", \"world\": [2.2, 0]}\n"
+                             "{\"wait\": 2.5}\n{\"pointer\": \"up\", \"world\": [2.2, 0]}\n"
+                             "{\"wait\": 1}\n{\"quit\": 0}\n"),
+        0);
+    EXPECT_EQ(seen_.adPages, 1);
+    ASSERT_GE(seen_.frogTravelUnderAd, 0) << "the page came up during the drag";
+    // One frame's step at most (0.09), where a hold kept under the page took the frog 2.9 on.
+    EXPECT_LT(seen_.frogTravelUnderAd, 0.15F) << "the frog went on after the page came up";
+    EXPECT_EQ(log_.Count("showpanel:   SwitchPanel"), 0U) << "no frog reached the pond";
+}
+
 TEST_F(Screens, WhilePausedTheTutorialHidesAndSkipAndHintTakeNoTaps) {
     options_.level = 1;
     ASSERT_EQ(Run(Into("Level1") +
@@ -742,6 +790,24 @@ INSTANTIATE_TEST_SUITE_P(Ads, Hint,
                          ::testing::Values(HintCase{"WithFill", 1.0, 1, 2, false},
                                            HintCase{"WithoutFill", 0.0, 0, 0, true}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// With no ad to be had, a press of Hint or Skip tells the player so, once per press (a later
+// background reload that fails tells nothing), and the badges show the camera, not the
+// hourglass, since no load is under way.
+TEST_F(Screens, WithoutFillHintAndSkipSayThereIsNoVideo) {
+    options_.level = 1;
+    options_.ads.fill = 0;
+    ASSERT_EQ(Run(Into("Level1") + "{\"wait\": 0.5}\n{\"click\": \"HintBtn\"}\n{\"wait\": 2}\n"
+                                   "{\"click\": \"SkipBtn\"}\n{\"wait\": 12}\n{\"quit\": 0}\n"),
+              0);
+    EXPECT_EQ(seen_.adPages, 0);
+    EXPECT_EQ(log_.Count("toast: No video right now, try again later"), 2U);
+    EXPECT_GE(log_.Count("无广告"), 2U) << "the log line stays";
+    ASSERT_FALSE(seen_.hintCue.empty());
+    EXPECT_EQ(seen_.hintCue.back().back(), "ready") << testing::PrintToString(seen_.hintCue);
+    EXPECT_EQ(seen_.skipCue.back().back(), "ready") << testing::PrintToString(seen_.skipCue);
+    EXPECT_THAT(Data(PlayerDataMgr::Save_Data_FILE_NAME), HasSubstr("\"playingLevelID\": 1"));
+}
 
 // A script counts unscaled time: a game frozen under an ad that is never closed does not hold
 // it, and its waits still time out.
@@ -883,16 +949,18 @@ TEST_F(Screens, AFallRightAfterARestartReloadsTheLevelAndItsHudComesBack) {
                                          "Level13#3:run", "Level13#3:pause"));
 }
 
-// Skip or restart pressed while the win display runs out: the win's own step, due meanwhile,
-// finds its level being left and does nothing, so the player moves one level at most. The
-// shipped solution wins level 1 about 1.5 s before its end; the win step is due 4 s after the
-// win, and the steps below leave the level some 3.5 s after it.
+// Skip or restart pressed while the win display runs out: a skip does nothing, the win moving
+// on by itself; after a restart the win's own step, due meanwhile, finds its level being left
+// and does nothing. Either way the player moves one level at most. The shipped solution wins
+// level 1 about 1.5 s before its end; the win step is due 4 s after the win, and the steps
+// below come some 3.5 s after it.
 struct LeaveCase {
     const char* name;
     const char* steps;    // what the player does once the win display has nearly run out
     const char* arrives;  // the scene that follows
     std::int32_t playing;
     const char* runs;  // the level runs seen, from the winning one on
+    const char* said;  // the log line of the step that did nothing
 };
 
 class LeaveDuringTheWin : public Screens, public ::testing::WithParamInterface<LeaveCase> {};
@@ -908,8 +976,7 @@ TEST_P(LeaveDuringTheWin, MovesOneLevelAtMost) {
                   "\", \"timeout\": 5}\n{\"wait\": 1}\n"
                   "{\"waitObject\": \"PauseBtn\", \"timeout\": 5}\n{\"quit\": 0}\n"),
               0);
-    EXPECT_TRUE(log_.Contains("GameMgr: level 1 is being left; its win step does nothing"))
-        << "the win step came due while the level was being left";
+    EXPECT_TRUE(log_.Contains(c.said));
     auto save = ParseSaveData(Data(PlayerDataMgr::Save_Data_FILE_NAME));
     ASSERT_TRUE(save);
     EXPECT_EQ(save->playingLevelID, c.playing);
@@ -921,13 +988,90 @@ TEST_P(LeaveDuringTheWin, MovesOneLevelAtMost) {
 INSTANTIATE_TEST_SUITE_P(
     Window, LeaveDuringTheWin,
     ::testing::Values(LeaveCase{"Skip", "{\"wait\": 2.2}\n{\"click\": \"SkipBtn\"}\n", "Level2", 2,
-                                "Level2#2:run"},
+                                "Level2#2:run", "GameMgr: level 1 is won; its skip does nothing"},
                       LeaveCase{"Restart",
                                 "{\"wait\": 2.1}\n{\"click\": \"PauseBtn\"}\n"
                                 "{\"waitObject\": \"RestartBtn\", \"timeout\": 5}\n"
                                 "{\"click\": \"RestartBtn\"}\n",
-                                "Level1", 1, "Level1#2:run"}),
+                                "Level1", 1, "Level1#2:run",
+                                "GameMgr: level 1 is being left; its win step does nothing"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A first win, with level 2 still locked. Skip or Hint pressed once the level is won does
+// nothing and asks for no ad: the win moves on by itself, one level.
+class PressAfterAFirstWin : public Screens, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PressAfterAFirstWin, DoesNothingAndAsksForNoAd) {
+    auto solution = engine::ReadFile(fs::path(PONDHOP_SOURCE_ASSETS) / "Solutions/Level1.jsonl");
+    ASSERT_TRUE(solution);
+    std::string button = GetParam();
+    ASSERT_EQ(Run(Into("Level1") + *solution + "{\"wait\": 0.3}\n{\"click\": \"" + button +
+                  "\"}\n{\"waitScene\": \"Level2\", \"timeout\": 10}\n{\"wait\": 2}\n"
+                  "{\"quit\": 0}\n"),
+              0);
+    EXPECT_EQ(seen_.adPages, 0);
+    EXPECT_FALSE(log_.Contains("addAdRecord")) << "no ad asked for";
+    auto save = ParseSaveData(Data(PlayerDataMgr::Save_Data_FILE_NAME));
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->playingLevelID, 2);
+    EXPECT_THAT(save->completeLevels, ElementsAre(1));
+    EXPECT_THAT(save->unlockedLevels, ElementsAre(1, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, PressAfterAFirstWin, ::testing::Values("SkipBtn", "HintBtn"));
+
+// A skip ad asked for while the last frog is still in the air: the level is won under the ad.
+// Whichever comes first, the win's step or the ad's close, the player moves one level and the
+// win is kept; the close does not move on again from the next level's controller.
+struct SkipUnderTheWinCase {
+    const char* name;
+    bool winStepFirst;
+};
+
+class SkipAdUnderTheWin : public Screens,
+                          public ::testing::WithParamInterface<SkipUnderTheWinCase> {};
+
+TEST_P(SkipAdUnderTheWin, MovesOneLevelAndKeepsTheWin) {
+    if (GetParam().winStepFirst) {
+        closeAdWhen_ = [](engine::Engine& engine) {
+            return engine.scenes().activeSceneName() == "Level2" &&
+                   engine.world().Find("PauseBtn") != nullptr;
+        };
+    } else {
+        closeAdWhen_ = [](engine::Engine& engine) {
+            auto* gm = engine.world().FindObjectOfType<GameMgr>();
+            return gm && gm->IsWon();
+        };
+    }
+    auto solution = engine::ReadFile(fs::path(PONDHOP_SOURCE_ASSETS) / "Solutions/Level1.jsonl");
+    ASSERT_TRUE(solution);
+    // The solution up to its last hop, let go over the pond before the frog comes down.
+    std::string steps = *solution;
+    std::size_t last = steps.rfind("{\"wait\": 1.65}");
+    ASSERT_NE(last, std::string::npos);
+    steps = steps.substr(0, last) +
+            "{\"wait\": 0.3}\n{\"pointer\": \"up\", \"world\": [2.2, 0]}\n"
+            "{\"click\": \"SkipBtn\"}\n";
+    ASSERT_EQ(Run(Into("Level1") + steps +
+                  "{\"waitScene\": \"Level2\", \"timeout\": 10}\n{\"wait\": 3}\n"
+                  "{\"quit\": 0}\n"),
+              0);
+    EXPECT_EQ(seen_.adPages, 1);
+    EXPECT_TRUE(log_.Contains("addAdRecord&id=2&type=1")) << "the skip asked for its ad";
+    EXPECT_EQ(log_.Contains("GameMgr: level 1 is won; its skip ad does nothing"),
+              !GetParam().winStepFirst);
+    auto save = ParseSaveData(Data(PlayerDataMgr::Save_Data_FILE_NAME));
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->playingLevelID, 2);
+    EXPECT_THAT(save->unlockedLevels, ElementsAre(1, 2));
+    EXPECT_THAT(save->completeLevels, ElementsAre(1)) << "the win is kept";
+    EXPECT_EQ(seen_.level.back(), "Level2#2:run");
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, SkipAdUnderTheWin,
+                         ::testing::Values(SkipUnderTheWinCase{"WinStepFirst", true},
+                                           SkipUnderTheWinCase{"AdCloseFirst", false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A level whose scene cannot be loaded does not strand the player.
 struct UnloadableCase {

@@ -130,7 +130,8 @@ TEST(SdkEventCatalogue, HoldsEveryEventOnceUnderItsOwnName) {
         POND_EVENT(AdMgrInited),  POND_EVENT(GMEnable),        POND_EVENT(LOG_Enable),
         POND_EVENT(AdShow),       POND_EVENT(PauseAllAudio),   POND_EVENT(ApplicationFocus),
         POND_EVENT(BannerLoaded), POND_EVENT(RewardLoaded),    POND_EVENT(LoadInterstitialAd),
-        POND_EVENT(LoadRewardAd), POND_EVENT(UpdatePushToken), POND_EVENT(ShareSuccess)};
+        POND_EVENT(LoadRewardAd), POND_EVENT(UpdatePushToken), POND_EVENT(ShareSuccess),
+        POND_EVENT(Vibrate)};
 #undef POND_EVENT
     std::set<std::string> catalogue(SdkEvents::kCatalogue.begin(), SdkEvents::kCatalogue.end());
     EXPECT_EQ(catalogue.size(), std::size(events)) << "every event once";

@@ -66,6 +66,9 @@ class Input {
     bool GetPointer() const { return held_; }
     bool GetPointerDown() const { return down_; }
     bool GetPointerUp() const { return up_; }
+    // The release of this frame is a hold cut off by a taker, not the player's: nothing is
+    // clicked or dropped by it.
+    bool GetPointerCancelled() const { return cancelled_; }
     Vec2 pointerPosition() const { return position_; }
     bool GetBackKeyDown() const { return back_; }
     Vec2 scrollDelta() const { return scroll_; }
@@ -76,12 +79,14 @@ class Input {
 
     // Something drawn over the game (a full-screen ad) may take pointer, wheel and back-key
     // events while it is up, so that they don't reach the game beneath. The newest taker is
-    // asked first; an event it returns true for is used up. A release of a press the game saw
-    // is never offered, so nothing stays held beneath. Takers run on the main thread, inside
-    // BeginFrame, and may add or remove takers.
+    // asked first; an event it returns true for is used up. A hold the game had when a taker
+    // comes ends in the next frame the game sees, as a cancelled release (a phone cancels the
+    // touch when another screen comes up); the player's own release then goes to the taker.
+    // Takers run on the main thread, inside BeginFrame, and may add or remove takers.
     using Taker = std::function<bool(const InputEvent&)>;
     int AddTaker(Taker taker) {
         takers_.emplace_back(++lastTaker_, std::move(taker));
+        cancelHold_ = cancelHold_ || held_;
         return lastTaker_;
     }
     void RemoveTaker(int id) {
@@ -95,10 +100,14 @@ class Input {
     // Returns the focus changes seen, in order, through `onFocus`.
     template <class OnFocus>
     void BeginFrame(OnFocus&& onFocus) {
-        down_ = up_ = back_ = submit_ = false;
+        down_ = up_ = back_ = submit_ = cancelled_ = false;
         scroll_ = {};
         text_.clear();
         backspaces_ = 0;
+        if (std::exchange(cancelHold_, false) && held_) {
+            held_ = false;
+            up_ = cancelled_ = true;
+        }
         while (!queue_.empty()) {
             const InputEvent& e = queue_.front();
             if (Offer(e)) {
@@ -176,6 +185,8 @@ class Input {
     bool held_ = false;
     bool down_ = false;
     bool up_ = false;
+    bool cancelled_ = false;
+    bool cancelHold_ = false;
     bool back_ = false;
     bool submit_ = false;
     Vec2 scroll_;

@@ -83,7 +83,8 @@ void EventSystem::Process() {
     // An up waits for the next frame after its down, so an up with a down means a release
     // followed by a new press.
     if (input.GetPointerUp()) {
-        ProcessRelease(hit.object);
+        // A cancelled hold lets go of what it pressed, over nothing.
+        ProcessRelease(input.GetPointerCancelled() ? nullptr : hit.object);
     }
     if (input.GetPointerDown()) {
         ProcessPress(hit.object);

@@ -41,7 +41,10 @@ TEST_F(AdScreenTest, RewardedPagesHaveTheirOwnLook) {
     EXPECT_TRUE(SameColor(Pixel({640, 400}), AdScreen::kRewardCard));
 }
 
-TEST_F(AdScreenTest, APageTakesThePointerButNotAReleaseOfTheGamesPress) {
+// A page that comes up during a hold ends it for the game at once, as a phone cancels a touch
+// when another screen comes up: no frog goes on following a pointer the game no longer sees,
+// and the player's own release later is the page's.
+TEST_F(AdScreenTest, APageTakesThePointerAndEndsTheGamesHoldAsACancelledRelease) {
     InitAds();
     using engine::InputEvent;
     using engine::InputEventKind;
@@ -49,14 +52,21 @@ TEST_F(AdScreenTest, APageTakesThePointerButNotAReleaseOfTheGamesPress) {
     input.Push(InputEvent::Pointer(InputEventKind::PointerDown, {100, 100}));
     Step();
     ASSERT_TRUE(input.GetPointerDown());
+    EXPECT_FALSE(input.GetPointerCancelled());
     Journal j;
     auto ad = LoadedAd(AdFormat::Interstitial, j);
     ad->Show();
     Step();
     ASSERT_TRUE(ads().screen().showing());
+    EXPECT_TRUE(input.GetPointerUp());
+    EXPECT_TRUE(input.GetPointerCancelled());
+    EXPECT_FALSE(input.GetPointer());
+    Step();
+    EXPECT_FALSE(input.GetPointerUp()) << "one release";
+    EXPECT_FALSE(input.GetPointerCancelled());
     input.Push(InputEvent::Pointer(InputEventKind::PointerUp, {100, 100}));
     Step();
-    EXPECT_TRUE(input.GetPointerUp());  // the press began beneath: its end goes there too
+    EXPECT_FALSE(input.GetPointerUp()) << "the player's release is the page's";
     input.Push(InputEvent::Pointer(InputEventKind::PointerDown, {300, 300}));
     input.Push(InputEvent::Pointer(InputEventKind::PointerMove, {310, 310}));
     Step();

@@ -38,7 +38,9 @@ TEST_F(CoreAdditions, TakersUsePointerEventsUpNewestFirst) {
     EXPECT_TRUE(input.GetPointerDown());
 }
 
-TEST_F(CoreAdditions, AReleaseOfTheGamesPressIsNeverTaken) {
+// Nothing stays held beneath a taker: the game's hold ends as a cancelled release in the next
+// frame, and the player's own release is the taker's.
+TEST_F(CoreAdditions, AHoldOfTheGameEndsWhenATakerComesAndItsReleaseIsTaken) {
     auto& input = engine().input();
     input.Push(InputEvent::Pointer(InputEventKind::PointerDown, {5, 5}));
     Step();
@@ -50,7 +52,10 @@ TEST_F(CoreAdditions, AReleaseOfTheGamesPressIsNeverTaken) {
     input.Push(InputEvent::Pointer(InputEventKind::PointerUp, {6, 6}));
     Step();
     EXPECT_TRUE(input.GetPointerUp());
-    EXPECT_EQ(taken, 0);
+    EXPECT_TRUE(input.GetPointerCancelled());
+    EXPECT_FALSE(input.GetPointer());
+    EXPECT_EQ(taken, 1);
+    taken = 0;
     // A taker may remove itself while it is asked.
     input.RemoveTaker(id);
     input.AddTaker([&](const InputEvent&) {
