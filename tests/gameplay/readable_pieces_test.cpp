@@ -252,10 +252,20 @@ TEST_P(ShippedLevel, NoPieceLiesUnderTheHud) {
         ASSERT_TRUE(camera);
         engine::GameObject* hud = e.world().Find("GamePanel");
         ASSERT_TRUE(hud);
-        // Every control and caption the HUD shows now; the light circle follows the pointer.
+        // Every control and caption the HUD shows now, and the hint bubble, which comes up
+        // later; the light circle follows the pointer.
         std::vector<const engine::Graphic*> controls;
-        for (engine::Graphic* g : e.world().FindObjectsOfType<engine::Graphic>()) {
-            if (g->transform().IsChildOf(hud->transform()) &&
+        const engine::GameObject* bubble = nullptr;
+        for (engine::Graphic* g : e.world().FindObjectsOfType<engine::Graphic>(true)) {
+            if (g->gameObject().name() == "HintImg" && g->transform().IsChildOf(hud->transform())) {
+                bubble = &g->gameObject();
+            }
+        }
+        ASSERT_TRUE(bubble) << "the HUD has no hint bubble";
+        for (engine::Graphic* g : e.world().FindObjectsOfType<engine::Graphic>(true)) {
+            bool shown = g->gameObject().activeInHierarchy() ||
+                         g->transform().IsChildOf(bubble->transform());
+            if (shown && g->transform().IsChildOf(hud->transform()) &&
                 g->gameObject().name() != "LightCircle") {
                 controls.push_back(g);
             }

@@ -69,6 +69,9 @@ struct Seen {
     float frogTravel = 0;  // how far level 1's frog got from where the level put it
     int framesPausedWithTutorial = 0;
     int framesTutorialShownWhilePaused = 0;  // of those, frames it drew over the pause menu
+    int framesWithBubble = 0;                // frames the HUD's hint bubble was up
+    // Of those, frames it was up with the tutorial, another panel or the win.
+    std::vector<std::string> bubbleOver;
 };
 
 class Screens : public ::testing::Test {
@@ -255,6 +258,17 @@ class Screens : public ::testing::Test {
                 std::max(seen_.frogTravel, engine::Vec2::Distance(at.xy(), frogStart_->xy()));
         }
         auto* tutorial = engine.world().FindObjectOfType<TutorialPanel>();
+        if (engine.world().Find("HintImg")) {
+            ++seen_.framesWithBubble;
+            for (const char* panel : {"TutorialPanel", "HintPanel", "PausePanel"}) {
+                if (UIManager::Instance().GetPanel<BasePanel>(panel)) {
+                    Note(seen_.bubbleOver, std::string(panel));
+                }
+            }
+            if (gm.IsWon()) {
+                Note(seen_.bubbleOver, std::string("win"));
+            }
+        }
         if (!gm.IsPaused() || !tutorial) {
             return;
         }
@@ -588,6 +602,30 @@ TEST_F(Screens, ADragAcrossTheOpenHintOrPauseMenuMovesNoFrog) {
     EXPECT_LT(seen_.frogTravel, 0.01F);
     EXPECT_THAT(seen_.level,
                 ElementsAre("Level1#1:run", "Level1#1:pause", "Level1#1:pause+settings"));
+}
+
+TEST_F(Screens, TheHintBubbleStaysAwayFromTheTutorialTheHintPanelAndTheWin) {
+    // The tutorial is up for the whole of a first level 1.
+    options_.level = 1;
+    ASSERT_EQ(Run(Into("Level1") + "{\"wait\": 7}\n{\"quit\": 0}\n"), 0);
+    EXPECT_EQ(seen_.framesWithBubble, 0) << "the bubble came up over the tutorial";
+
+    // Later, without the tutorial: the bubble comes after a while, goes when the hint panel
+    // opens and stays away during the win.
+    SeedProgress(R"({"starAmount": 1, "completeTuto": true, "playingLevelID": 1,
+                     "unlockedLevels": [1], "completeLevels": [1]})");
+    ASSERT_EQ(Run("{\"waitScene\": \"Level1\", \"timeout\": 10}\n"
+                  "{\"waitObject\": \"PauseBtn\", \"timeout\": 5}\n"
+                  "{\"waitObject\": \"HintImg\", \"timeout\": 8}\n"
+                  "{\"click\": \"HintBtn\"}\n{\"waitObject\": \"HintTxt\", \"timeout\": 20}\n"
+                  "{\"wait\": 0.5}\n{\"click\": \"CloseBtn\"}\n{\"wait\": 6}\n" +
+                  engine::ReadFile(fs::path(PONDHOP_SOURCE_ASSETS) / "Solutions/Level1.jsonl")
+                      .value_or("") +
+                  "{\"wait\": 3.5}\n{\"quit\": 0}\n"),
+              0);
+    EXPECT_GT(seen_.framesWithBubble, 0);
+    EXPECT_THAT(seen_.bubbleOver, testing::IsEmpty());
+    EXPECT_THAT(seen_.level, testing::Contains(HasSubstr("Level2"))) << "the level was won";
 }
 
 TEST_F(Screens, WhilePausedTheTutorialHidesAndSkipAndHintTakeNoTaps) {
