@@ -25,6 +25,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
 #include "frame/event_center.h"
 #include "frame/music_mgr.h"
 #include "frame/ui_manager.h"
@@ -245,6 +246,9 @@ class Screens : public ::testing::Test {
             seen_.logViewerActive.push_back(false);
         }
         seen_.musicVolume = MusicMgr::Instance().BkVolume();
+        if (watchAlso_) {
+            watchAlso_(engine);
+        }
     }
 
     void WatchLevel(engine::Engine& engine, const GameMgr& gm) {
@@ -324,7 +328,21 @@ class Screens : public ::testing::Test {
     bool gateUsed_ = false;
     std::optional<engine::Vec3> frogStart_;
     engine::Ref<GameMgr> frogGm_;
+    std::function<void(engine::Engine&)> watchAlso_;  // a test's own look at every frame
 };
+
+// Where the level select's cell of `id` shows, the centre of its rectangle in pixels of the
+// game view (origin bottom left), or nothing.
+std::optional<engine::Vec2> CellAt(engine::Engine& engine, std::int32_t id) {
+    auto* panel = engine.world().FindObjectOfType<MainPanel>();
+    for (const auto& ref : panel ? panel->Cells() : std::vector<engine::Ref<SelectCell>>{}) {
+        if (ref && ref->ID == id) {
+            engine::RectF r = ref->rectTransform()->screenRect();
+            return engine::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+        }
+    }
+    return std::nullopt;
+}
 
 TEST_F(Screens, FirstRunOfflineGoesThroughTheTermsToLevelOneThenLaterRunsToTheStrip) {
     ASSERT_EQ(Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n"
@@ -347,6 +365,15 @@ TEST_F(Screens, FirstRunOfflineGoesThroughTheTermsToLevelOneThenLaterRunsToTheSt
     EXPECT_EQ(log_.Count("showpanel:   ServiceTermPanel"), 0U) << "the terms come once";
     EXPECT_TRUE(log_.Contains("Show Main"));
     ASSERT_TRUE(seen_.stripSeen);
+    // Level 1 lies near the start of the strip, which rests there (its content's left edge on
+    // that of the 1920-wide view), rather than centred over an empty half.
+    EXPECT_FLOAT_EQ(seen_.stripOffset, -960);
+
+    // A level in the middle of the strip is centred.
+    SeedProgress(R"({"playingLevelID": 15, "unlockedLevels": [1, 15], "completeLevels": []})");
+    ASSERT_EQ(Run("{\"waitScene\": \"SelectScene\", \"timeout\": 10}\n"
+                  "{\"waitObject\": \"Cell1\", \"timeout\": 5}\n{\"wait\": 0.5}\n{\"quit\": 0}\n"),
+              0);
     EXPECT_FLOAT_EQ(seen_.stripOffset, -seen_.playingCellX);
 }
 
@@ -935,6 +962,93 @@ INSTANTIATE_TEST_SUITE_P(
                        "{\"waitObject\": \"Cell1\", \"timeout\": 5}\n{\"quit\": 0}\n",
                        0}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Fast flings of the strip, towards its start or towards its end.
+std::string Flings(float from, float to, int times) {
+    std::string steps;
+    for (int n = 0; n < times; ++n) {
+        steps += "{\"drag\": {\"from\": [" + std::to_string(from) + ", 0], \"to\": [" +
+                 std::to_string(to) + ", 0], \"seconds\": 0.06}}\n";
+    }
+    return steps + "{\"wait\": 4}\n";
+}
+
+TEST_F(Screens, TheStripComesToRestOverItsCellsAfterFastFlings) {
+    ASSERT_EQ(Run(Into("Level1") + "{\"quit\": 0}\n"), 0);
+    float width = 0;
+    std::optional<engine::Vec2> first, last;
+    watchAlso_ = [&](engine::Engine& engine) {
+        width = static_cast<float>(engine.screen().width);
+        first = CellAt(engine, 1);
+        last = CellAt(engine, 30);
+    };
+    const std::string start =
+        "{\"waitScene\": \"SelectScene\", \"timeout\": 10}\n"
+        "{\"waitObject\": \"Cell1\", \"timeout\": 5}\n{\"wait\": 0.5}\n";
+    ASSERT_EQ(Run(start + Flings(-3, 5, 3) + "{\"quit\": 0}\n"), 0);
+    ASSERT_TRUE(first && width > 0);
+    EXPECT_GT(first->x, width * 0.1F) << "the first cell rests inside the view";
+    EXPECT_LT(first->x, width * 0.4F) << "with no empty half before it";
+    ASSERT_EQ(Run(start + Flings(5, -5, 8) + "{\"quit\": 0}\n"), 0);
+    ASSERT_TRUE(last);
+    EXPECT_LT(last->x, width * 0.9F) << "the last cell rests inside the view";
+    EXPECT_GT(last->x, width * 0.6F) << "with no empty half after it";
+}
+
+TEST_F(Screens, ATapOnTheMovingStripStopsItAndChoosesThePadAndALockedPadShakes) {
+    ASSERT_EQ(Run(Into("Level1") + "{\"quit\": 0}\n"), 0);
+    SeedProgress(R"({"starAmount": 9, "completeTuto": true, "playingLevelID": 10,
+                     "unlockedLevels": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10],
+                     "completeLevels": [1, 2, 3, 4, 5, 6, 7, 8, 9]})");
+    std::optional<std::int32_t> aimed;
+    engine::Vec2 at;
+    int pressedFrames = -1;
+    float lockedMoved = 0;
+    watchAlso_ = [&](engine::Engine& engine) {
+        auto* panel = engine.world().FindObjectOfType<MainPanel>();
+        auto* scroll = panel ? engine.world().FindObjectOfType<engine::ScrollRect>() : nullptr;
+        if (!scroll) {
+            return;
+        }
+        if (!aimed && !scroll->isDragging() && std::abs(scroll->velocity().x) > 300) {
+            // The strip glides: tap the unlocked pad nearest the middle of the view.
+            float best = 1e9F;
+            for (std::int32_t id = 1; id <= 10; ++id) {
+                if (auto c = CellAt(engine, id);
+                    c && std::abs(c->x - static_cast<float>(engine.screen().width) / 2) < best) {
+                    best = std::abs(c->x - static_cast<float>(engine.screen().width) / 2);
+                    aimed = id;
+                    at = *c;
+                }
+            }
+            engine.input().Push(
+                engine::InputEvent::Pointer(engine::InputEventKind::PointerMove, at));
+            engine.input().Push(
+                engine::InputEvent::Pointer(engine::InputEventKind::PointerDown, at));
+            pressedFrames = 0;
+        } else if (pressedFrames >= 0 && ++pressedFrames == 6) {
+            engine.input().Push(engine::InputEvent::Pointer(engine::InputEventKind::PointerUp, at));
+        }
+        if (auto c = CellAt(engine, 12)) {
+            // Relative to its neighbour, so that the strip's own motion does not count.
+            if (auto n = CellAt(engine, 13)) {
+                lockedMoved = std::max(lockedMoved, std::abs((n->x - c->x) - 200));
+            }
+        }
+    };
+    ASSERT_EQ(Run("{\"waitScene\": \"SelectScene\", \"timeout\": 10}\n"
+                  "{\"waitObject\": \"Cell1\", \"timeout\": 5}\n{\"wait\": 0.5}\n"
+                  "{\"click\": \"Cell12\"}\n{\"wait\": 0.5}\n"
+                  "{\"waitObject\": \"LockMark\", \"timeout\": 1}\n"
+                  "{\"drag\": {\"from\": [-5, 0], \"to\": [3, 0], \"seconds\": 0.08}}\n"
+                  "{\"wait\": 2}\n{\"quit\": 0}\n"),
+              0);
+    EXPECT_GT(lockedMoved, 2) << "the locked pad shook";
+    ASSERT_TRUE(aimed) << "the strip never glided";
+    auto save = ParseSaveData(Data(PlayerDataMgr::Save_Data_FILE_NAME));
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->playingLevelID, *aimed) << "the tap chose the pad it was aimed at";
+}
 
 TEST_F(Screens, TheExitDialogCancelsAndThenQuitsTheGame) {
     ASSERT_EQ(Run(Into("Level1") + "{\"quit\": 0}\n"), 0);
