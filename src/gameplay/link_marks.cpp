@@ -20,7 +20,9 @@ void LinkMarks::Fields(engine::FieldTable& t) {
         .Add("doorSpacing", &LinkMarks::doorSpacing)
         .Add("markSize", &LinkMarks::markSize)
         .Add("sortingLayerName", &LinkMarks::sortingLayerName)
-        .Add("sortingOrder", &LinkMarks::sortingOrder);
+        .Add("sortingOrder", &LinkMarks::sortingOrder)
+        .Add("buttonSortingLayerName", &LinkMarks::buttonSortingLayerName)
+        .Add("buttonSortingOrder", &LinkMarks::buttonSortingOrder);
 }
 
 void LinkMarks::Start() {
@@ -41,7 +43,8 @@ void LinkMarks::Start() {
     for (std::size_t i = 0; i < linked.size(); ++i) {
         engine::Vec3 scale = linked[i]->transform().lossyScale();
         AddMark(linked[i]->transform(), static_cast<int>(i),
-                {buttonOffset.x * scale.x, buttonOffset.y * scale.y});
+                {buttonOffset.x * scale.x, buttonOffset.y * scale.y}, buttonSortingLayerName,
+                buttonSortingOrder);
     }
     for (Door* door : doors) {
         std::vector<int> own;
@@ -60,12 +63,14 @@ void LinkMarks::Start() {
             float along =
                 doorSpacing * (static_cast<float>(k) - (static_cast<float>(own.size()) - 1) / 2);
             AddMark(door->transform(), own[k],
-                    across ? engine::Vec2{along, 0} : engine::Vec2{0, -along});
+                    across ? engine::Vec2{along, 0} : engine::Vec2{0, -along}, sortingLayerName,
+                    sortingOrder);
         }
     }
 }
 
-void LinkMarks::AddMark(engine::Transform& piece, int index, engine::Vec2 worldOffset) const {
+void LinkMarks::AddMark(engine::Transform& piece, int index, engine::Vec2 worldOffset,
+                        const std::string& layer, int order) const {
     engine::Engine& e = engine::Engine::Current();
     std::string path = marks + std::to_string(index % std::max(1, markCount) + 1);
     auto sprite = e.resources().Get<engine::Sprite>(path);
@@ -82,6 +87,6 @@ void LinkMarks::AddMark(engine::Transform& piece, int index, engine::Vec2 worldO
     mark.transform().SetLocalScale({markSize * inverse(scale.x), markSize * inverse(scale.y), 1});
     auto& renderer = mark.AddComponent<engine::SpriteRenderer>();
     renderer.sprite = sprite;
-    renderer.sortingLayerName = sortingLayerName;
-    renderer.sortingOrder = sortingOrder;
+    renderer.sortingLayerName = layer;
+    renderer.sortingOrder = order;
 }

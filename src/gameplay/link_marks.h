@@ -11,9 +11,11 @@
 // own button lists, so every level gets its marks without hand work: the n-th button the doors
 // name shows mark n ("<marks><n>", n from 1), and each door shows the marks of all its buttons in
 // a row along its length ("Hor" in a door's name lays the row across, as the door lies). Marks
-// are "LinkMark" children, kept at markSize whatever the piece's scale, and drawn over fences
-// so that a fence beside a big button never hides its mark. Content fields: marks, markCount,
-// buttonOffset, doorSpacing, markSize, sortingLayerName, sortingOrder.
+// are "LinkMark" children, kept at markSize whatever the piece's scale. A door's marks are drawn
+// over fences, so that a fence beside it never hides them; a button's are drawn on the floor,
+// under the frog that sits on the button. Content fields: marks, markCount, buttonOffset,
+// doorSpacing, markSize, sortingLayerName, sortingOrder, buttonSortingLayerName,
+// buttonSortingOrder.
 class LinkMarks : public engine::Component {
   public:
     static constexpr const char* kMarkName = "LinkMark";
@@ -27,10 +29,13 @@ class LinkMarks : public engine::Component {
     float markSize = 1;
     std::string sortingLayerName = "Enviroment";
     int sortingOrder = 2;
+    std::string buttonSortingLayerName = "Floor";
+    int buttonSortingOrder = 5;  // over the button and its number
 
   protected:
     void Start() override;
 
   private:
-    void AddMark(engine::Transform& piece, int index, engine::Vec2 worldOffset) const;
+    void AddMark(engine::Transform& piece, int index, engine::Vec2 worldOffset,
+                 const std::string& layer, int order) const;
 };
