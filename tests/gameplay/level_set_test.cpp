@@ -159,11 +159,9 @@ engine::Json ReadScene(const std::string& name) {
     return text ? engine::Json::parse(*text, nullptr, false) : engine::Json();
 }
 
-// Where the HUD's corner controls and the hint bubble beside them sit, in world units: pieces
-// stay out.
+// Where the HUD's corner controls sit, in world units: pieces stay out.
 bool InHudCorner(double x, double y) {
-    bool bubble = x > 1.5 && x < 5.2 && y > 3;
-    return (std::abs(x) > 6 && y > 3) || (std::abs(x) > 6 && y < -3.5) || bubble;
+    return (std::abs(x) > 6 && y > 3) || (std::abs(x) > 6 && y < -3.5);
 }
 
 TEST_F(LevelContent, EveryLevelHasItsSceneAndAHintInEveryLanguage) {
