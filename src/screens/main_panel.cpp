@@ -91,6 +91,20 @@ void MainPanel::FitContentToCells() {
     content->SetSizeDelta({last - first + 2 * kStripMargin, size.y});
 }
 
+void MainPanel::TapCellAt(engine::Vec2 screen) {
+    for (const auto& ref : cells) {
+        engine::RectTransform* rect = ref ? ref->rectTransform() : nullptr;
+        if (!rect) {
+            continue;
+        }
+        engine::RectF r = rect->screenRect();
+        if (screen.x >= r.x && screen.x < r.x + r.w && screen.y >= r.y && screen.y < r.y + r.h) {
+            ref->OnClick();
+            return;
+        }
+    }
+}
+
 bool MainPanel::ExitDialogShown() const {
     return exitPanel && exitPanel->activeSelf();
 }

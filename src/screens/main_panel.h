@@ -33,6 +33,8 @@ class MainPanel : public BasePanel {
     void ExitLeftArea() { moveLeft = false; }
     void EnterRightArea() { moveRight = true; }
     void ExitRightArea() { moveRight = false; }
+    // A tap at `screen` (game-view pixels) that an edge area took: the cell there gets it.
+    void TapCellAt(engine::Vec2 screen);
 
     const std::vector<engine::Ref<SelectCell>>& Cells() const { return cells; }
     engine::RectTransform* Content() const { return content.get(); }

@@ -997,9 +997,34 @@ TEST_F(Screens, TheStripComesToRestOverItsCellsAfterFastFlings) {
 
 TEST_F(Screens, ATapOnTheMovingStripStopsItAndChoosesThePadAndALockedPadShakes) {
     ASSERT_EQ(Run(Into("Level1") + "{\"quit\": 0}\n"), 0);
-    SeedProgress(R"({"starAmount": 9, "completeTuto": true, "playingLevelID": 10,
-                     "unlockedLevels": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10],
-                     "completeLevels": [1, 2, 3, 4, 5, 6, 7, 8, 9]})");
+    const char* progress = R"({"starAmount": 9, "completeTuto": true, "playingLevelID": 10,
+                               "unlockedLevels": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10],
+                               "completeLevels": [1, 2, 3, 4, 5, 6, 7, 8, 9]})";
+    // A pad under the strip's left edge area, which moves the strip while the pointer is over
+    // it, takes a tap too.
+    SeedProgress(progress);
+    bool tapped = false;
+    watchAlso_ = [&](engine::Engine& engine) {
+        auto c = CellAt(engine, 7);
+        if (!tapped && c && c->x < 60) {
+            engine::Vec2 at{std::max(c->x, 10.0F), c->y};
+            engine.input().Push(
+                engine::InputEvent::Pointer(engine::InputEventKind::PointerMove, at));
+            engine.input().Push(
+                engine::InputEvent::Pointer(engine::InputEventKind::PointerDown, at));
+            engine.input().Push(engine::InputEvent::Pointer(engine::InputEventKind::PointerUp, at));
+            tapped = true;
+        }
+    };
+    ASSERT_EQ(Run("{\"waitScene\": \"SelectScene\", \"timeout\": 10}\n"
+                  "{\"waitObject\": \"Cell1\", \"timeout\": 5}\n{\"wait\": 1}\n{\"quit\": 0}\n"),
+              0);
+    ASSERT_TRUE(tapped);
+    auto chosen = ParseSaveData(Data(PlayerDataMgr::Save_Data_FILE_NAME));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->playingLevelID, 7) << "the tap under the edge area chose its pad";
+
+    SeedProgress(progress);
     std::optional<std::int32_t> aimed;
     engine::Vec2 at;
     int pressedFrames = -1;
