@@ -42,9 +42,12 @@ void LinkMarks::Start() {
     }
     for (std::size_t i = 0; i < linked.size(); ++i) {
         engine::Vec3 scale = linked[i]->transform().lossyScale();
-        AddMark(linked[i]->transform(), static_cast<int>(i),
-                {buttonOffset.x * scale.x, buttonOffset.y * scale.y}, buttonSortingLayerName,
-                buttonSortingOrder);
+        engine::SpriteRenderer* mark =
+            AddMark(linked[i]->transform(), static_cast<int>(i),
+                    {buttonOffset.x * scale.x, buttonOffset.y * scale.y});
+        if (mark) {
+            buttonMarks_.emplace_back(linked[i], mark);
+        }
     }
     for (Door* door : doors) {
         std::vector<int> own;
@@ -63,20 +66,30 @@ void LinkMarks::Start() {
             float along =
                 doorSpacing * (static_cast<float>(k) - (static_cast<float>(own.size()) - 1) / 2);
             AddMark(door->transform(), own[k],
-                    across ? engine::Vec2{along, 0} : engine::Vec2{0, -along}, sortingLayerName,
-                    sortingOrder);
+                    across ? engine::Vec2{along, 0} : engine::Vec2{0, -along});
         }
     }
 }
 
-void LinkMarks::AddMark(engine::Transform& piece, int index, engine::Vec2 worldOffset,
-                        const std::string& layer, int order) const {
+void LinkMarks::LateUpdate() {
+    for (auto& [button, mark] : buttonMarks_) {
+        if (!button || !mark) {
+            continue;
+        }
+        bool stoodOn = button->FrogsTotalMass() > 0;
+        mark->sortingLayerName = stoodOn ? buttonSortingLayerName : sortingLayerName;
+        mark->sortingOrder = stoodOn ? buttonSortingOrder : sortingOrder;
+    }
+}
+
+engine::SpriteRenderer* LinkMarks::AddMark(engine::Transform& piece, int index,
+                                           engine::Vec2 worldOffset) const {
     engine::Engine& e = engine::Engine::Current();
     std::string path = marks + std::to_string(index % std::max(1, markCount) + 1);
     auto sprite = e.resources().Get<engine::Sprite>(path);
     if (!sprite) {
         engine::Debug::LogWarning("LinkMarks: no sprite \"" + path + "\"");
-        return;
+        return nullptr;
     }
     engine::GameObject& mark = e.world().CreateObject(kMarkName);
     mark.transform().SetParent(&piece, false);
@@ -87,6 +100,7 @@ void LinkMarks::AddMark(engine::Transform& piece, int index, engine::Vec2 worldO
     mark.transform().SetLocalScale({markSize * inverse(scale.x), markSize * inverse(scale.y), 1});
     auto& renderer = mark.AddComponent<engine::SpriteRenderer>();
     renderer.sprite = sprite;
-    renderer.sortingLayerName = layer;
-    renderer.sortingOrder = order;
+    renderer.sortingLayerName = sortingLayerName;
+    renderer.sortingOrder = sortingOrder;
+    return &renderer;
 }

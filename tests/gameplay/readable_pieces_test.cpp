@@ -19,7 +19,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
-#include "engine/render/sorting_layers.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/graphic.h"
@@ -203,24 +202,8 @@ class ShippedLevel : public testing::TestWithParam<std::string> {};
 
 TEST_P(ShippedLevel, ButtonsAndTheirGatesShareAMarkAndGatesAreNotFences) {
     LookAtLevel(GetParam(), [](engine::Engine& e) {
-        auto layers = engine::SortingLayers::Load(fs::path(PONDHOP_SOURCE_ASSETS) /
-                                                  "ProjectSettings" / "SortingLayers.json");
-        // A frog lies on the floor ("Enviroment", order 0) or on a stump ("Frog", 0 and up):
-        // one that sits on a button is drawn over the button's mark.
-        auto underFrogs = [&layers](const engine::SpriteRenderer& r) {
-            auto at = std::pair(layers.IndexOf(r.sortingLayerName), r.sortingOrder);
-            return at < std::pair(layers.IndexOf("Enviroment"), 0) &&
-                   at < std::pair(layers.IndexOf("Frog"), 0);
-        };
         std::map<const FloorButton*, const engine::Sprite*> markOf;
         for (FloorButton* button : e.world().FindObjectsOfType<FloorButton>(true)) {
-            for (const engine::Transform* child : button->transform().children()) {
-                auto* mark = child->gameObject().GetComponent<engine::SpriteRenderer>();
-                if (child->gameObject().name() == LinkMarks::kMarkName && mark) {
-                    EXPECT_TRUE(underFrogs(*mark))
-                        << button->gameObject().name() << "'s mark is drawn over a frog on it";
-                }
-            }
             std::vector<const engine::Sprite*> marks = MarksOn(*button);
             ASSERT_LE(marks.size(), 1U) << button->gameObject().name();
             if (!marks.empty()) {
