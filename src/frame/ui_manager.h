@@ -42,6 +42,8 @@ class UIManager : public BaseManager<UIManager> {
     }
     engine::Transform* GetLayerFather(E_UI_Layer layer) const;
     std::size_t PanelCount() const { return panelDic.size(); }
+    // Panels asked for and not yet placed.
+    std::size_t LoadingCount() const { return loading_.size(); }
     // Runs `action` as soon as no panel is loading: at once when none is, otherwise right
     // after the last one is placed, before that frame is drawn.
     void WhenPanelsPlaced(engine::Action action);

@@ -27,7 +27,7 @@ bool FocusMgr::LevelCovered() {
     });
 }
 
-engine::Vec3 FocusMgr::KeepInField(engine::Vec3 p, float margin) {
+engine::Vec3 FocusMgr::KeepInField(engine::Vec3 p, engine::Vec2 below, engine::Vec2 above) {
     engine::Camera* camera = engine::Camera::main();
     if (!camera) {
         return p;
@@ -36,11 +36,12 @@ engine::Vec3 FocusMgr::KeepInField(engine::Vec3 p, float margin) {
     engine::Vec3 low = camera->ScreenToWorldPoint(engine::Vec2{0, 0});
     engine::Vec3 high = camera->ScreenToWorldPoint(
         engine::Vec2{static_cast<float>(screen.width), static_cast<float>(screen.height)});
-    auto keep = [margin](float v, float from, float to) {
-        float lo = std::min(from + margin, (from + to) / 2);
-        return std::clamp(v, lo, std::max(lo, to - margin));
+    auto keep = [](float v, float from, float to, float before, float after) {
+        float lo = std::min(from + before, (from + to) / 2);
+        return std::clamp(v, lo, std::max(lo, to - after));
     };
-    return {keep(p.x, low.x, high.x), keep(p.y, low.y, high.y), p.z};
+    return {keep(p.x, low.x, high.x, below.x, above.x), keep(p.y, low.y, high.y, below.y, above.y),
+            p.z};
 }
 
 void FocusMgr::Update() {

@@ -33,9 +33,9 @@ class FocusMgr : public GameSingletonMono<FocusMgr> {
     bool IsMoving() const { return isMoving; }
     void SetLightCircle(engine::Image* img) { lightCircle = img; }
     engine::Image* LightCircle() const { return lightCircle.get(); }
-    // `p` moved into the field the camera shows, at least `margin` from its edges: frogs steer
-    // only to where they stay in sight.
-    static engine::Vec3 KeepInField(engine::Vec3 p, float margin);
+    // `p` moved into the field the camera shows, at least `below` from its left and bottom edges
+    // and `above` from its right and top ones: frogs steer only to where they stay in sight.
+    static engine::Vec3 KeepInField(engine::Vec3 p, engine::Vec2 below, engine::Vec2 above);
 
     float selectRadius = 1.2F;
     engine::Color upColor{1, 0.94F, 0.74F, 1};

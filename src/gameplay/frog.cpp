@@ -1,8 +1,11 @@
 #include "gameplay/frog.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/fields.h"
+#include "engine/render/sprite.h"
 #include "gameplay/focus_mgr.h"
 #include "gameplay/frog_states.h"
 #include "gameplay/game_mgr.h"
@@ -40,6 +43,23 @@ void Frog::HideMass() {
     if (massTxt) {
         massTxt->gameObject().SetActive(false);
     }
+}
+
+engine::Vec3 Frog::KeptInView(engine::Vec3 p) const {
+    float r = circleCollider2D ? circleCollider2D->radius() : 0;
+    engine::Vec2 below{r, r};
+    engine::Vec2 above{r, r};
+    if (const engine::SpriteRenderer* sprite = spRenderer.get(); sprite && sprite->sprite) {
+        engine::Vec3 scale = sprite->transform().lossyScale();
+        engine::Vec2 size = sprite->sprite->worldSize();
+        size = {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)};
+        engine::Vec2 pivot = sprite->sprite->pivot();
+        // A flipped sprite mirrors about its pivot.
+        float left = sprite->flipX ? 1 - pivot.x : pivot.x;
+        below = {std::max(r, size.x * left), std::max(r, size.y * pivot.y)};
+        above = {std::max(r, size.x * (1 - left)), std::max(r, size.y * (1 - pivot.y))};
+    }
+    return FocusMgr::KeepInField(p, below, above);
 }
 
 void Frog::InitState() {

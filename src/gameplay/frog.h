@@ -27,6 +27,8 @@ class Frog : public MassObj {
     void InitState();
     // Hides the mass number (a frog falling into a hole shrinks away from it).
     void HideMass();
+    // `p` moved where the whole frog stays in the view: its sprite, and at least its collider.
+    engine::Vec3 KeptInView(engine::Vec3 p) const;
 
     engine::SpriteRenderer* SpRenderer() const { return spRenderer.get(); }
     engine::CircleCollider2D* Collider() const { return circleCollider2D.get(); }

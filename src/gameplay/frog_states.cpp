@@ -93,8 +93,12 @@ void IdleState::OnStateUpdate(engine::Animator& /*animator*/,
         return;
     }
     const FocusMgr& focus = FocusMgr::Instance();
+    engine::Vec3 at = frog->transform().position();
+    // Held over the water, a frog that came down short of it (on the rim, within the jump
+    // distance of the pointer) hops on instead of waiting for a second drag.
+    bool waterAhead = WaterPool::At(focus.CirclePos().xy()) && !WaterPool::At(at.xy());
     if (frog->isSelected && focus.IsMoving() &&
-        Distance2D(frog->transform().position(), focus.CirclePos()) > kJumpDistance) {
+        (Distance2D(at, focus.CirclePos()) > kJumpDistance || waterAhead)) {
         frog->ChangeState("Jump");
         return;
     }
@@ -127,7 +131,7 @@ void IdleState::StepAsideFromOverlap() {
         // Two frogs on the very same point have no side to mirror to: step right.
         target.x += own->radius();
     }
-    frog->adjustTarget = FocusMgr::KeepInField(target, own->radius());
+    frog->adjustTarget = frog->KeptInView(target);
     frog->ChangeState("Adjust");
 }
 
@@ -157,10 +161,12 @@ void JumpState::OnStateUpdate(engine::Animator& /*animator*/,
     if (state.normalizedTime < jumpableTime && frog->isSelected && focus.IsMoving()) {
         engine::Transform& t = frog->transform();
         engine::Vec3 to = focus.CirclePos() + offset;
-        to.z = t.position().z;
-        if (const engine::CircleCollider2D* own = frog->Collider()) {
-            to = FocusMgr::KeepInField(to, own->radius());
+        // The scatter that keeps frogs apart must not carry one off the water it is held over.
+        if (WaterPool::At(focus.CirclePos().xy()) && !WaterPool::At(to.xy())) {
+            to = focus.CirclePos();
         }
+        to.z = t.position().z;
+        to = frog->KeptInView(to);
         t.SetPosition(MoveTowards(t.position(), to, speed * engine::GameTime().deltaTime()));
     }
 }

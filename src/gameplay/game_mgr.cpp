@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "data/data_mgr.h"
 #include "data/player_data_mgr.h"
@@ -109,8 +110,9 @@ void GameMgr::OnFrogIntoWater() {
     frogAmoutInWater += 1;
     auto total = static_cast<float>(frogList.size());
     float progress = total > 0 ? static_cast<float>(frogAmoutInWater) / total : 1.0F;
-    if (auto* hud =
-            dynamic_cast<ILevelProgress*>(UIManager::Instance().GetPanel<BasePanel>("GamePanel"))) {
+    auto* hud =
+        dynamic_cast<ILevelProgress*>(UIManager::Instance().GetPanel<BasePanel>("GamePanel"));
+    if (hud) {
         hud->AddProgress(progress);
     }
     if (frogAmoutInWater != static_cast<std::int32_t>(frogList.size())) {
@@ -124,7 +126,17 @@ void GameMgr::OnFrogIntoWater() {
     }
     if (waterPool && mainCam) {
         engine::Vec3 pool = waterPool->transform().position();
-        engine::DoMove(*mainCam, {pool.x, pool.y, -1}, kWinMove).SetEase(engine::Ease::Linear);
+        // Slowing into the pond rather than stopping dead on it.
+        engine::DoMove(*mainCam, {pool.x, pool.y, -1}, kWinMove).SetEase(engine::Ease::OutQuad);
+    }
+    if (hud) {
+        // The star is counted as the win step will count it, 4 s from now.
+        const SaveData& save = PlayerDataMgr::Instance().saveData;
+        std::int32_t earned = Contains(save.completeLevels, levelID) ? 0 : 1;
+        if (save.starAmount == std::numeric_limits<std::int32_t>::max()) {
+            earned = 0;  // the store keeps the count where it is
+        }
+        hud->LevelWon(earned, save.starAmount + earned);
     }
     if (waterPool) {
         waterPool->ShowFrog();

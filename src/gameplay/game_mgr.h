@@ -32,6 +32,10 @@ class GameMgr : public GameSingletonMono<GameMgr> {
 
     std::int32_t LevelID() const { return levelID; }
     bool IsPaused() const { return isPaused; }
+    // Every frog is in the water: the win display runs until the level is left.
+    bool IsWon() const {
+        return !frogList.empty() && frogAmoutInWater >= static_cast<std::int32_t>(frogList.size());
+    }
 
     // Read by tests and the HUD.
     const std::vector<engine::Ref<Frog>>& FrogList() const { return frogList; }

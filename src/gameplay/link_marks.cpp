@@ -20,7 +20,9 @@ void LinkMarks::Fields(engine::FieldTable& t) {
         .Add("doorSpacing", &LinkMarks::doorSpacing)
         .Add("markSize", &LinkMarks::markSize)
         .Add("sortingLayerName", &LinkMarks::sortingLayerName)
-        .Add("sortingOrder", &LinkMarks::sortingOrder);
+        .Add("sortingOrder", &LinkMarks::sortingOrder)
+        .Add("buttonSortingLayerName", &LinkMarks::buttonSortingLayerName)
+        .Add("buttonSortingOrder", &LinkMarks::buttonSortingOrder);
 }
 
 void LinkMarks::Start() {
@@ -40,8 +42,12 @@ void LinkMarks::Start() {
     }
     for (std::size_t i = 0; i < linked.size(); ++i) {
         engine::Vec3 scale = linked[i]->transform().lossyScale();
-        AddMark(linked[i]->transform(), static_cast<int>(i),
-                {buttonOffset.x * scale.x, buttonOffset.y * scale.y});
+        engine::SpriteRenderer* mark =
+            AddMark(linked[i]->transform(), static_cast<int>(i),
+                    {buttonOffset.x * scale.x, buttonOffset.y * scale.y});
+        if (mark) {
+            buttonMarks_.emplace_back(linked[i], mark);
+        }
     }
     for (Door* door : doors) {
         std::vector<int> own;
@@ -65,13 +71,25 @@ void LinkMarks::Start() {
     }
 }
 
-void LinkMarks::AddMark(engine::Transform& piece, int index, engine::Vec2 worldOffset) const {
+void LinkMarks::LateUpdate() {
+    for (auto& [button, mark] : buttonMarks_) {
+        if (!button || !mark) {
+            continue;
+        }
+        bool stoodOn = button->FrogsTotalMass() > 0;
+        mark->sortingLayerName = stoodOn ? buttonSortingLayerName : sortingLayerName;
+        mark->sortingOrder = stoodOn ? buttonSortingOrder : sortingOrder;
+    }
+}
+
+engine::SpriteRenderer* LinkMarks::AddMark(engine::Transform& piece, int index,
+                                           engine::Vec2 worldOffset) const {
     engine::Engine& e = engine::Engine::Current();
     std::string path = marks + std::to_string(index % std::max(1, markCount) + 1);
     auto sprite = e.resources().Get<engine::Sprite>(path);
     if (!sprite) {
         engine::Debug::LogWarning("LinkMarks: no sprite \"" + path + "\"");
-        return;
+        return nullptr;
     }
     engine::GameObject& mark = e.world().CreateObject(kMarkName);
     mark.transform().SetParent(&piece, false);
@@ -84,4 +102,5 @@ void LinkMarks::AddMark(engine::Transform& piece, int index, engine::Vec2 worldO
     renderer.sprite = sprite;
     renderer.sortingLayerName = sortingLayerName;
     renderer.sortingOrder = sortingOrder;
+    return &renderer;
 }

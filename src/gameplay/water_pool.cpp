@@ -1,5 +1,7 @@
 #include "gameplay/water_pool.h"
 
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics_world.h"
 #include "engine/tween/transform_tweens.h"
 #include "frame/event_center.h"
 #include "frame/music_mgr.h"
@@ -24,6 +26,15 @@ void WaterPool::Start() {
             frogs.emplace_back(child);
         }
     }
+}
+
+WaterPool* WaterPool::At(engine::Vec2 point) {
+    for (engine::Collider2D* collider : engine::Physics2D::OverlapPointAll(point)) {
+        if (auto* pool = collider->gameObject().GetComponent<WaterPool>()) {
+            return pool;
+        }
+    }
+    return nullptr;
 }
 
 void WaterPool::TakingFrog(Frog* frog) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
@@ -19,6 +20,9 @@ class WaterPool : public engine::Component {
     static constexpr float kHopHeight = 0.5F;
     static constexpr float kHopTime = 0.35F;
     static constexpr float kNextFrogDelay = 0.1F;
+
+    // The pond whose collider contains `point` (world), or null.
+    static WaterPool* At(engine::Vec2 point);
 
     void TakingFrog(Frog* frog);
     engine::Routine ShowFrogCoroutine();

@@ -44,4 +44,11 @@ void EdgeArea::Start() {
                                               left ? p->ExitLeftArea() : p->ExitRightArea();
                                           }
                                       });
+    // The area lies over the strip's end cells: a tap on it is meant for the cell below.
+    UIManager::AddCustomEventListener(*this, engine::EventTriggerType::PointerClick,
+                                      [panel](engine::PointerEventData& data) {
+                                          if (MainPanel* p = panel.get()) {
+                                              p->TapCellAt(data.position);
+                                          }
+                                      });
 }

@@ -6,11 +6,14 @@
 #include "data/player_data_mgr.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/sprite.h"
 #include "engine/tween/shake.h"
+#include "engine/tween/transform_tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "frame/event_center.h"
 #include "frame/mono_mgr.h"
 #include "frame/music_mgr.h"
+#include "frame/res_mgr.h"
 #include "frame/scenes_mgr.h"
 #include "frame/ui_manager.h"
 #include "gameplay/focus_mgr.h"
@@ -66,6 +69,11 @@ void GamePanel::ShowMe() {
     hintImg = GetControl<engine::Image>("HintImg");
     hintAdImg = GetControl<engine::Image>("HintAdImg");
     skipAdImg = GetControl<engine::Image>("SkipAdImg");  // a badge only: optional
+    // The win banner is optional too: without it a win shows none.
+    winBanner = GetControl<engine::Image>("WinBanner");
+    earnedStar = GetControl<engine::Image>("EarnedStar");
+    earnedTxt = GetControl<engine::Text>("EarnedTxt");
+    totalTxt = GetControl<engine::Text>("TotalTxt");
     if (!levelTxt || !lightCircle || !pauseBtn || !playBtn || !skipBtn || !hintBtn ||
         !progressImg || !splash || !hintImg || !hintAdImg) {
         engine::Debug::LogError("GamePanel: a control of its template is missing");
@@ -75,6 +83,7 @@ void GamePanel::ShowMe() {
     progressImg->type = engine::ImageType::Filled;
     SetShown(playBtn, false);
     ::SetShown(hintImg, false);
+    ::SetShown(winBanner, false);
     levelID = GameMgr::Instance().LevelID();
     levelTxt->SetText(Language::LanguageMgr::GetLanguageText(kLevelWordTextId) + " " +
                       std::to_string(levelID));
@@ -114,6 +123,45 @@ void GamePanel::AddProgress(float per) {
         auto* parent = dynamic_cast<engine::RectTransform*>(s->transform().parent());
         float h = parent ? parent->rect().h : 0;
         s->rectTransform()->SetAnchoredPosition({0, h * per});
+    }
+}
+
+void GamePanel::LevelWon(std::int32_t starEarned, std::int32_t starsSoFar) {
+    ::SetShown(hintImg, false);
+    engine::Image* banner = winBanner.get();
+    if (!banner) {
+        return;
+    }
+    if (engine::Image* star = earnedStar.get()) {
+        star->sprite =
+            ResMgr::Instance().Load<engine::Sprite>(starEarned > 0 ? kStarSprite : kNoStarSprite);
+    }
+    if (earnedTxt) {
+        earnedTxt->SetText("+" + std::to_string(starEarned));
+    }
+    if (totalTxt) {
+        totalTxt->SetText(std::to_string(starsSoFar));
+    }
+    banner->gameObject().SetActive(true);
+    engine::Transform& t = banner->transform();
+    t.SetLocalScale({0, 0, 1});
+    tweenList.push_back(engine::DoScale(t, 1, kBannerPopSeconds).SetEase(engine::Ease::OutBack));
+}
+
+bool GamePanel::BubbleMayShow() const {
+    UIManager& ui = UIManager::Instance();
+    std::size_t own = ui.GetPanel<BasePanel>("GamePanel") == this ? 1 : 0;
+    if (ui.PanelCount() > own || ui.LoadingCount() > 0 || ScenesMgr::Instance().Leaving()) {
+        return false;  // the tutorial, a panel or the transition is up (or coming) over the level
+    }
+    GameMgr* gm = LiveGameMgr();
+    return gm && !gm->IsPaused() && !gm->IsWon();
+}
+
+void GamePanel::Update() {
+    if (engine::Image* bubble = hintImg.get();
+        bubble && bubble->gameObject().activeSelf() && !BubbleMayShow()) {
+        bubble->gameObject().SetActive(false);
     }
 }
 
@@ -212,7 +260,7 @@ void GamePanel::OnNoOperation() {
     if (GameMgr* gm = LiveGameMgr(); gm && gm->IsPaused()) {
         return;  // the buttons it points at have stepped back behind the pause menu
     }
-    ::SetShown(hintImg, true);
+    ::SetShown(hintImg, BubbleMayShow());
     std::erase_if(tweenList, [](const engine::Tween& t) { return !t.IsActive(); });
     for (const auto& button : {hintBtn, skipBtn}) {
         if (engine::Button* b = button.get()) {

@@ -1,9 +1,13 @@
 #include "screens/main_panel.h"
 
+#include <algorithm>
+#include <string>
+
 #include "data/player_data_mgr.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "frame/music_mgr.h"
 #include "frame/ui_manager.h"
 #include "screens/select_cell.h"
@@ -32,6 +36,7 @@ void MainPanel::ShowMe() {
             cells.emplace_back(cell);
         }
     }
+    FitContentToCells();
     std::int32_t playing = PlayerDataMgr::Instance().saveData.playingLevelID;
     for (const auto& ref : cells) {
         SelectCell* cell = ref.get();
@@ -42,6 +47,12 @@ void MainPanel::ShowMe() {
             }
         }
     }
+    // A cell near an end of the strip is shown with the strip at that end, not centred over
+    // an empty half.
+    scroll->MoveInsideBounds();
+    if (auto* stars = GetControl<engine::Text>("StarTxt")) {
+        stars->SetText(std::to_string(PlayerDataMgr::Instance().saveData.starAmount));
+    }
     exitPanel->SetActive(false);
     exitBtn->onClick.AddListener({this, &MainPanel::ExitBtnOnClick});
     confirmBtn->onClick.AddListener({this, &MainPanel::ConfirmBtnOnClick});
@@ -50,25 +61,66 @@ void MainPanel::ShowMe() {
     engine::Debug::Log("Show Main");
 }
 
+void MainPanel::FitContentToCells() {
+    float first = 0;
+    float last = 0;
+    bool any = false;
+    for (const auto& ref : cells) {
+        if (engine::RectTransform* rect = ref ? ref->rectTransform() : nullptr) {
+            float x = rect->anchoredPosition().x;
+            first = any ? std::min(first, x) : x;
+            last = any ? std::max(last, x) : x;
+            any = true;
+        }
+    }
+    if (!any) {
+        return;
+    }
+    // The content's left edge moves to a margin before the first cell; the cells, placed from
+    // that edge, move back by as much, so that nothing moves on the screen.
+    float shift = first - kStripMargin;
+    for (const auto& ref : cells) {
+        if (engine::RectTransform* rect = ref ? ref->rectTransform() : nullptr) {
+            engine::Vec2 at = rect->anchoredPosition();
+            rect->SetAnchoredPosition({at.x - shift, at.y});
+        }
+    }
+    engine::Vec2 at = content->anchoredPosition();
+    content->SetAnchoredPosition({at.x + shift, at.y});
+    engine::Vec2 size = content->sizeDelta();
+    content->SetSizeDelta({last - first + 2 * kStripMargin, size.y});
+}
+
+void MainPanel::TapCellAt(engine::Vec2 screen) {
+    for (const auto& ref : cells) {
+        engine::RectTransform* rect = ref ? ref->rectTransform() : nullptr;
+        if (!rect) {
+            continue;
+        }
+        engine::RectF r = rect->screenRect();
+        if (screen.x >= r.x && screen.x < r.x + r.w && screen.y >= r.y && screen.y < r.y + r.h) {
+            ref->OnClick();
+            return;
+        }
+    }
+}
+
 bool MainPanel::ExitDialogShown() const {
     return exitPanel && exitPanel->activeSelf();
 }
 
 void MainPanel::Update() {
-    if (!content) {
-        return;
+    if (!content || moveLeft == moveRight) {
+        return;  // no edge held, or both: they cancel out
     }
     float step = kEdgeSpeed * engine::Engine::Current().time().deltaTime();
-    engine::Vec2 at = content->anchoredPosition();
-    if (moveLeft) {
-        at.x += step;
+    engine::Vec2 now = content->anchoredPosition();
+    engine::Vec2 to{now.x + (moveLeft ? step : -step), now.y};
+    // A held edge moves the strip up to its end, never past it.
+    if (scroll) {
+        to += scroll->CalculateOffset(to - now);
     }
-    if (moveRight) {
-        at.x -= step;
-    }
-    if (moveLeft || moveRight) {
-        content->SetAnchoredPosition(at);
-    }
+    content->SetAnchoredPosition(to);
 }
 
 void MainPanel::ExitBtnOnClick() {

@@ -11,11 +11,15 @@
 class SelectCell;
 
 // The level select: a strip of level cells that scrolls sideways (also while an edge area is
-// held), the exit button with its dialog, and the settings button.
+// held) and rests within its cells, the stars so far, the exit button with its dialog, and the
+// settings button.
 class MainPanel : public BasePanel {
   public:
     // Canvas units a second the strip moves while an edge area is held.
     static constexpr float kEdgeSpeed = 500;
+    // Canvas units the strip reaches past the centres of its first and last cells: enough to
+    // keep an end cell clear of the edge area over it.
+    static constexpr float kStripMargin = 360;
 
     void ShowMe() override;
 
@@ -29,6 +33,8 @@ class MainPanel : public BasePanel {
     void ExitLeftArea() { moveLeft = false; }
     void EnterRightArea() { moveRight = true; }
     void ExitRightArea() { moveRight = false; }
+    // A tap at `screen` (game-view pixels) that an edge area took: the cell there gets it.
+    void TapCellAt(engine::Vec2 screen);
 
     const std::vector<engine::Ref<SelectCell>>& Cells() const { return cells; }
     engine::RectTransform* Content() const { return content.get(); }
@@ -38,6 +44,9 @@ class MainPanel : public BasePanel {
     void Update() override;
 
   private:
+    // Makes the content span its cells and a margin, so that the strip comes to rest on them.
+    void FitContentToCells();
+
     engine::Ref<engine::Button> exitBtn, confirmBtn, cancelBtn, settingBtn;
     engine::Ref<engine::GameObject> exitPanel;
     engine::Ref<engine::ScrollRect> scroll;

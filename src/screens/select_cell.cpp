@@ -8,12 +8,17 @@
 #include "data/player_data_mgr.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
+#include "engine/tween/shake.h"
+#include "engine/tween/transform_tweens.h"
 #include "frame/music_mgr.h"
 #include "frame/scenes_mgr.h"
 #include "frame/ui_manager.h"
 
 void SelectCell::Fields(engine::FieldTable& t) {
-    t.Add("ID", &SelectCell::ID).Add("Text", &SelectCell::Text).Add("frogs", &SelectCell::frogs);
+    t.Add("ID", &SelectCell::ID)
+        .Add("Text", &SelectCell::Text)
+        .Add("frogs", &SelectCell::frogs)
+        .Add("lockMark", &SelectCell::lockMark);
 }
 
 bool SelectCell::isCompleted() const {
@@ -42,6 +47,9 @@ void SelectCell::Start() {
     if (frogs) {
         frogs->SetActive(current);
     }
+    if (lockMark) {
+        lockMark->SetActive(false);
+    }
     if (Text) {
         if (player.IsUnlockLevel(ID)) {
             Text->SetText(std::to_string(ID));
@@ -58,8 +66,21 @@ void SelectCell::Start() {
     }
 }
 
+void SelectCell::RefuseLocked() {
+    shake_.Kill(true);
+    shake_ = engine::DoShakePosition(transform(), kShakeSeconds, engine::Vec3{kShakeStrength, 0, 0},
+                                     12, 0, false, true);
+    if (lockMark && !lockMark->activeSelf()) {
+        lockMark->SetActive(true);
+        engine::Transform& mark = lockMark->transform();
+        mark.SetLocalScale({0, 0, 1});
+        engine::DoScale(mark, 1, kMarkPopSeconds).SetEase(engine::Ease::OutBack);
+    }
+}
+
 void SelectCell::OnClick() {
     if (!isUnlocked()) {
+        RefuseLocked();
         return;
     }
     const LevelConfigData& levels = DataMgr::Instance().LevelConfig();

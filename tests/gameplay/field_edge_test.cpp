@@ -1,5 +1,6 @@
 // The edges of the field in the real game, headless: a frog held and dragged far past an edge
-// of the view, out of the window, stays in the view, and the level goes on.
+// or a corner of the view, out of the window, stays wholly in the view (its sprite, not only
+// its collider), and the level goes on.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "gameplay/frog.h"
 #include "gameplay/game_mgr.h"
 #include "level_run.h"
@@ -22,7 +25,7 @@ constexpr float kViewHalfHeight = 4.5F;
 
 struct EdgeCase {
     const char* name;
-    bool sideways;                              // towards the left or right edge
+    bool sideways;                              // towards the left or right edge (or a corner)
     std::vector<std::pair<float, float>> path;  // world points the held pointer passes, in order
 };
 
@@ -55,6 +58,8 @@ TEST_P(FieldEdge, AFrogDraggedFarPastTheEdgeStaysInTheView) {
     float farthestY = 0;
     bool lost = false;
     float radius = 0;
+    float pokesOut = 0;  // how far the frog's sprite reached past an edge of the view
+    float halfWidth = 0;
     ASSERT_EQ(run.Run([&](engine::Engine& e) {
         e.AddHook(engine::Phase::Render, [&] {
             if (!e.world().FindObjectOfType<GameMgr>()) {
@@ -69,6 +74,16 @@ TEST_P(FieldEdge, AFrogDraggedFarPastTheEdgeStaysInTheView) {
                 radius = f->Collider()->radius();
             }
             engine::Vec3 p = frog->transform().position();
+            if (auto* r = frog->GetComponent<engine::SpriteRenderer>(); r && r->sprite) {
+                engine::Vec2 size = r->sprite->worldSize();
+                engine::Vec2 pivot = r->sprite->pivot();
+                float left = r->flipX ? 1 - pivot.x : pivot.x;
+                halfWidth = size.x / 2;
+                pokesOut = std::max({pokesOut, size.x * left - (kViewHalfWidth + p.x),
+                                     size.x * (1 - left) - (kViewHalfWidth - p.x),
+                                     size.y * pivot.y - (kViewHalfHeight + p.y),
+                                     size.y * (1 - pivot.y) - (kViewHalfHeight - p.y)});
+            }
             farthestX = std::max(farthestX, std::fabs(p.x));
             farthestY = std::max(farthestY, std::fabs(p.y));
         });
@@ -77,10 +92,10 @@ TEST_P(FieldEdge, AFrogDraggedFarPastTheEdgeStaysInTheView) {
         << run.Log();
     EXPECT_FALSE(lost) << "the frog left the level (into the pond, or the level ended)";
     ASSERT_GT(radius, 0);
-    float xLimit = kViewHalfWidth - radius + 0.01F;
-    float yLimit = kViewHalfHeight - radius + 0.01F;
-    EXPECT_LE(farthestX, xLimit);
-    EXPECT_LE(farthestY, yLimit);
+    ASSERT_GT(halfWidth, radius);
+    EXPECT_LE(pokesOut, 0.01F) << "world units of the frog's sprite outside the view";
+    float xLimit = kViewHalfWidth - halfWidth;
+    float yLimit = kViewHalfHeight - halfWidth;
     EXPECT_GE(c.sideways ? farthestX : farthestY, (c.sideways ? xLimit : yLimit) - 1.5F)
         << "the frog followed the pointer to the edge";
 }
@@ -90,7 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EdgeCase{"Left", true, {{-30, -0.6F}}},
                     EdgeCase{"Right", true, {{-2.2F, -3.5F}, {5, -3.5F}, {30, -3.5F}}},
                     EdgeCase{"Top", false, {{-2.2F, 20}}},
-                    EdgeCase{"Bottom", false, {{-2.2F, -20}}}),
+                    EdgeCase{"Bottom", false, {{-2.2F, -20}}},
+                    EdgeCase{"BottomLeft", true, {{-30, -20}}},
+                    EdgeCase{"TopLeft", true, {{-30, 20}}},
+                    EdgeCase{"BottomRight", true, {{-2.2F, -3.5F}, {5, -3.5F}, {30, -20}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <utility>
+
+#include "engine/render/sorting_layers.h"
+#include "engine/render/sprite_renderer.h"
 #include "gameplay/broken_floor.h"
 #include "gameplay/door.h"
 #include "gameplay/filling_stone.h"
 #include "gameplay/floor_button.h"
+#include "gameplay/frog.h"
 #include "gameplay/mass_obj.h"
 #include "gameplay_fixture.h"
 
@@ -55,6 +61,30 @@ TEST_F(Floor, AButtonAddsUpTheWeightsOnItAndSoundsOnceEachWay) {
     Step(2);
     EXPECT_EQ(Played("FloorBtnDown"), 1);
     EXPECT_EQ(Played("FloorBtnUp"), 1);
+}
+
+TEST_F(Floor, AButtonsMarkShowsOverFencesAndUnderWhatStandsOnTheButton) {
+    StartLevel(R"({"prefab": "Gameplay/FloorButton", "name": "B", "position": [0, 0], "scale": 2},
+             {"prefab": "Gameplay/Door_Hor", "name": "Gate", "position": [0, 3],
+              "fields": {"Door": {"buttons": ["B"]}}},
+             {"prefab": "Gameplay/Frog1", "name": "Frog", "position": [-4, 0]},)" +
+               Weight("Stone", 1, 4, 0));
+    auto* mark = Find("B/LinkMark").GetComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(mark);
+    auto* frog = Get<Frog>("Frog").SpRenderer();
+    auto* fence = Find("Gate").GetComponent<engine::SpriteRenderer>();
+    auto layers = engine::SortingLayers::Load(std::filesystem::path(PONDHOP_SOURCE_ASSETS) /
+                                              "ProjectSettings" / "SortingLayers.json");
+    auto drawnAt = [&layers](const engine::SpriteRenderer& r) {
+        return std::pair(layers.IndexOf(r.sortingLayerName), r.sortingOrder);
+    };
+    EXPECT_GT(drawnAt(*mark), drawnAt(*fence)) << "a fence beside the button leaves its mark";
+    Find("Frog").transform().SetPosition({0, 0, 0});
+    Step(3);
+    EXPECT_LT(drawnAt(*mark), drawnAt(*frog)) << "the frog on the button is drawn over its mark";
+    Find("Frog").transform().SetPosition({-4, 0, 0});
+    Step(3);
+    EXPECT_GT(drawnAt(*mark), drawnAt(*fence));
 }
 
 TEST_F(Floor, ADoorOpensWhileEitherButtonIsPressedAndSmokesOnlyAsItOpens) {

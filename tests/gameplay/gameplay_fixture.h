@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/install_game.h"
@@ -34,7 +35,11 @@ class FakeHud : public BasePanel, public ILevelProgress {
         FocusMgr::Instance().SetLightCircle(GetControl<engine::Image>("LightCircle"));
     }
     void AddProgress(float progress) override { progress_.push_back(progress); }
+    void LevelWon(std::int32_t starEarned, std::int32_t starsSoFar) override {
+        won_.emplace_back(starEarned, starsSoFar);
+    }
     std::vector<float> progress_;
+    std::vector<std::pair<std::int32_t, std::int32_t>> won_;
 };
 
 // A headless engine with the game's pieces, sprites, sounds, physics and interface, the level

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <utility>
 
 #include "data/player_data_mgr.h"
 #include "data/save_data.h"
@@ -50,8 +51,15 @@ TEST_F(Level, OneFrogWinsWithProgressOneAndTheNextLevelLoads) {
     auto* hud = UIManager::Instance().GetPanel<FakeHud>("GamePanel");
     ASSERT_NE(hud, nullptr);
     EXPECT_THAT(hud->progress_, ElementsAre(1.0F));
+    EXPECT_THAT(hud->won_, ElementsAre(std::pair(1, 1))) << "a first win's star, and the total";
     EXPECT_EQ(reports_.back().type, 3);
-    StepSeconds(3.9);
+    // Halfway through its second the camera has gone most of its way to the pond (4, 1),
+    // slowing as it nears it.
+    StepSeconds(0.5);
+    float x = Find("Main Camera").transform().position().x;
+    EXPECT_GT(x, 2.6F) << "eased out, not linear";
+    EXPECT_LT(x, 4);
+    StepSeconds(3.4);
     EXPECT_TRUE(Saved().completeLevels.empty()) << "stored 4 s after the win, not before";
     StepSeconds(0.2);
     SaveData saved = Saved();
@@ -80,6 +88,10 @@ TEST_F(Level, AWonLevelAddsNoStarButMarksTheTutorialDone) {
     Start(2, "[2]");
     EXPECT_THAT(reports_, ElementsAre(Report{2, 2, 1})) << "no first-start report";
     Win();
+    Step();
+    auto* hud = UIManager::Instance().GetPanel<FakeHud>("GamePanel");
+    ASSERT_NE(hud, nullptr);
+    EXPECT_THAT(hud->won_, ElementsAre(std::pair(0, 0))) << "a replay earns no star";
     StepSeconds(4.1);
     SaveData saved = Saved();
     EXPECT_THAT(saved.completeLevels, ElementsAre(2));

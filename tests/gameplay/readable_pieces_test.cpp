@@ -1,7 +1,7 @@
 // What a player reads off the pieces of every shipped level, in the real game, headless, once
 // the level's HUD is up: each button and the gates it drives carry one mark and distinct buttons
-// differ, closed gates do not look like fences, every frog shows its mass, and no piece lies
-// under a control or caption of the HUD.
+// differ, a button's mark is drawn under a frog on it, closed gates do not look like fences, every
+// frog shows its mass, and no piece lies under a control or caption of the HUD.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -83,74 +84,6 @@ std::vector<const engine::Sprite*> MarksOn(const engine::Component& piece) {
         }
     }
     return marks;
-}
-
-class ShippedLevel : public testing::TestWithParam<std::string> {};
-
-TEST_P(ShippedLevel, ButtonsAndTheirGatesShareAMarkAndGatesAreNotFences) {
-    LookAtLevel(GetParam(), [](engine::Engine& e) {
-        std::map<const FloorButton*, const engine::Sprite*> markOf;
-        for (FloorButton* button : e.world().FindObjectsOfType<FloorButton>(true)) {
-            std::vector<const engine::Sprite*> marks = MarksOn(*button);
-            ASSERT_LE(marks.size(), 1U) << button->gameObject().name();
-            if (!marks.empty()) {
-                ASSERT_TRUE(marks[0]) << button->gameObject().name();
-                markOf[button] = marks[0];
-            }
-        }
-        std::set<const engine::Sprite*> distinct;
-        for (const auto& [button, mark] : markOf) {
-            EXPECT_TRUE(distinct.insert(mark).second)
-                << button->gameObject().name() << " shares its mark with another button";
-        }
-        std::set<const engine::Sprite*> fenceLooks;
-        for (engine::SpriteRenderer* r : e.world().FindObjectsOfType<engine::SpriteRenderer>()) {
-            if (r->gameObject().name().starts_with("Fence")) {
-                fenceLooks.insert(r->sprite.get());
-            }
-        }
-        for (Door* door : e.world().FindObjectsOfType<Door>(true)) {
-            const std::string& name = door->gameObject().name();
-            std::vector<const engine::Sprite*> shown = MarksOn(*door);
-            std::set<const engine::Sprite*> expected;
-            for (const auto& button : door->buttons) {
-                ASSERT_TRUE(button) << name;
-                ASSERT_TRUE(markOf.contains(button.get()))
-                    << button->gameObject().name() << ", linked to " << name << ", has no mark";
-                expected.insert(markOf.at(button.get()));
-            }
-            EXPECT_EQ(std::set<const engine::Sprite*>(shown.begin(), shown.end()), expected)
-                << name << " does not show the marks of its buttons";
-            EXPECT_EQ(shown.size(), expected.size()) << name << " shows a mark twice";
-            EXPECT_FALSE(fenceLooks.contains(door->closedSprite.get()))
-                << name << " looks like a fence when closed";
-        }
-        EXPECT_EQ(markOf.size(), distinct.size());
-    });
-}
-
-TEST_P(ShippedLevel, EveryFrogShowsItsMass) {
-    LookAtLevel(GetParam(), [](engine::Engine& e) {
-        std::vector<Frog*> frogs = e.world().FindObjectsOfType<Frog>();
-        ASSERT_FALSE(frogs.empty());
-        for (Frog* frog : frogs) {
-            const std::string& name = frog->gameObject().name();
-            ASSERT_TRUE(frog->massTxt) << name << " has no mass label";
-            const MassLabel& label = *frog->massTxt;
-            EXPECT_TRUE(label.gameObject().activeInHierarchy()) << name;
-            EXPECT_EQ(label.text(), std::to_string(frog->Mass())) << name;
-            int glyphs = 0;
-            for (const engine::Transform* child : label.transform().children()) {
-                auto* r = child->gameObject().GetComponent<engine::SpriteRenderer>();
-                if (r && child->gameObject().activeInHierarchy() &&
-                    child->gameObject().name() == "Glyph") {
-                    EXPECT_TRUE(r->sprite) << name;
-                    ++glyphs;
-                }
-            }
-            EXPECT_EQ(glyphs, static_cast<int>(label.text().size())) << name;
-        }
-    });
 }
 
 // The part of a sprite's image that shows (alpha above a quarter), as fractions of its size
@@ -236,6 +169,103 @@ bool Overlap(const engine::RectF& a, const engine::RectF& b) {
            b.y + kTouch < a.y + a.h;
 }
 
+// `box` grown by `by` pixels on every side.
+engine::RectF Grown(const engine::RectF& box, float by) {
+    return {box.x - by, box.y - by, box.w + 2 * by, box.h + 2 * by};
+}
+
+// Pixels kept clear around a button's number: the ink boxes of soft art are rough.
+constexpr float kNumberClearance = 12;
+
+// A stump is drawn over the floor: it must leave the number of a button beside it in sight.
+void ExpectStumpsLeaveNumbersInSight(engine::Engine& e) {
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_TRUE(camera);
+    for (FloorButton* button : e.world().FindObjectsOfType<FloorButton>()) {
+        for (auto* glyph : button->gameObject().GetComponentsInChildren<engine::SpriteRenderer>()) {
+            if (glyph->gameObject().name() != "Glyph" || !glyph->sprite) {
+                continue;
+            }
+            for (Stump* stump : e.world().FindObjectsOfType<Stump>()) {
+                auto* r = stump->gameObject().GetComponent<engine::SpriteRenderer>();
+                EXPECT_FALSE(r && r->sprite &&
+                             Overlap(Grown(ScreenBox(*camera, *glyph), kNumberClearance),
+                                     ScreenBox(*camera, *r)))
+                    << stump->gameObject().name() << " hides the number of "
+                    << button->gameObject().name();
+            }
+        }
+    }
+}
+
+class ShippedLevel : public testing::TestWithParam<std::string> {};
+
+TEST_P(ShippedLevel, ButtonsAndTheirGatesShareAMarkAndGatesAreNotFences) {
+    LookAtLevel(GetParam(), [](engine::Engine& e) {
+        std::map<const FloorButton*, const engine::Sprite*> markOf;
+        for (FloorButton* button : e.world().FindObjectsOfType<FloorButton>(true)) {
+            std::vector<const engine::Sprite*> marks = MarksOn(*button);
+            ASSERT_LE(marks.size(), 1U) << button->gameObject().name();
+            if (!marks.empty()) {
+                ASSERT_TRUE(marks[0]) << button->gameObject().name();
+                markOf[button] = marks[0];
+            }
+        }
+        std::set<const engine::Sprite*> distinct;
+        for (const auto& [button, mark] : markOf) {
+            EXPECT_TRUE(distinct.insert(mark).second)
+                << button->gameObject().name() << " shares its mark with another button";
+        }
+        std::set<const engine::Sprite*> fenceLooks;
+        for (engine::SpriteRenderer* r : e.world().FindObjectsOfType<engine::SpriteRenderer>()) {
+            if (r->gameObject().name().starts_with("Fence")) {
+                fenceLooks.insert(r->sprite.get());
+            }
+        }
+        for (Door* door : e.world().FindObjectsOfType<Door>(true)) {
+            const std::string& name = door->gameObject().name();
+            std::vector<const engine::Sprite*> shown = MarksOn(*door);
+            std::set<const engine::Sprite*> expected;
+            for (const auto& button : door->buttons) {
+                ASSERT_TRUE(button) << name;
+                ASSERT_TRUE(markOf.contains(button.get()))
+                    << button->gameObject().name() << ", linked to " << name << ", has no mark";
+                expected.insert(markOf.at(button.get()));
+            }
+            EXPECT_EQ(std::set<const engine::Sprite*>(shown.begin(), shown.end()), expected)
+                << name << " does not show the marks of its buttons";
+            EXPECT_EQ(shown.size(), expected.size()) << name << " shows a mark twice";
+            EXPECT_FALSE(fenceLooks.contains(door->closedSprite.get()))
+                << name << " looks like a fence when closed";
+        }
+        EXPECT_EQ(markOf.size(), distinct.size());
+    });
+}
+
+TEST_P(ShippedLevel, EveryFrogShowsItsMass) {
+    LookAtLevel(GetParam(), [](engine::Engine& e) {
+        std::vector<Frog*> frogs = e.world().FindObjectsOfType<Frog>();
+        ASSERT_FALSE(frogs.empty());
+        for (Frog* frog : frogs) {
+            const std::string& name = frog->gameObject().name();
+            ASSERT_TRUE(frog->massTxt) << name << " has no mass label";
+            const MassLabel& label = *frog->massTxt;
+            EXPECT_TRUE(label.gameObject().activeInHierarchy()) << name;
+            EXPECT_EQ(label.text(), std::to_string(frog->Mass())) << name;
+            int glyphs = 0;
+            for (const engine::Transform* child : label.transform().children()) {
+                auto* r = child->gameObject().GetComponent<engine::SpriteRenderer>();
+                if (r && child->gameObject().activeInHierarchy() &&
+                    child->gameObject().name() == "Glyph") {
+                    EXPECT_TRUE(r->sprite) << name;
+                    ++glyphs;
+                }
+            }
+            EXPECT_EQ(glyphs, static_cast<int>(label.text().size())) << name;
+        }
+    });
+}
+
 template <class T>
 void AddPieces(engine::Engine& e, std::vector<const engine::SpriteRenderer*>& pieces) {
     for (T* piece : e.world().FindObjectsOfType<T>()) {
@@ -252,10 +282,20 @@ TEST_P(ShippedLevel, NoPieceLiesUnderTheHud) {
         ASSERT_TRUE(camera);
         engine::GameObject* hud = e.world().Find("GamePanel");
         ASSERT_TRUE(hud);
-        // Every control and caption the HUD shows now; the light circle follows the pointer.
+        // Every control and caption the HUD shows now, and the hint bubble, which comes up
+        // later; the light circle follows the pointer.
         std::vector<const engine::Graphic*> controls;
-        for (engine::Graphic* g : e.world().FindObjectsOfType<engine::Graphic>()) {
-            if (g->transform().IsChildOf(hud->transform()) &&
+        const engine::GameObject* bubble = nullptr;
+        for (engine::Graphic* g : e.world().FindObjectsOfType<engine::Graphic>(true)) {
+            if (g->gameObject().name() == "HintImg" && g->transform().IsChildOf(hud->transform())) {
+                bubble = &g->gameObject();
+            }
+        }
+        ASSERT_TRUE(bubble) << "the HUD has no hint bubble";
+        for (engine::Graphic* g : e.world().FindObjectsOfType<engine::Graphic>(true)) {
+            bool shown = g->gameObject().activeInHierarchy() ||
+                         g->transform().IsChildOf(bubble->transform());
+            if (shown && g->transform().IsChildOf(hud->transform()) &&
                 g->gameObject().name() != "LightCircle") {
                 controls.push_back(g);
             }
@@ -283,6 +323,11 @@ TEST_P(ShippedLevel, NoPieceLiesUnderTheHud) {
             }
         }
     });
+}
+
+// Level 9 puts a button that needs two frogs above a stump, for the frogs piled on it.
+TEST(StumpBesideAButton, LeavesTheButtonsNumberInSight) {
+    LookAtLevel("Level9", ExpectStumpsLeaveNumbersInSight);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, testing::ValuesIn(ShippedLevelScenes()),

@@ -25,6 +25,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
 #include "frame/event_center.h"
 #include "frame/music_mgr.h"
 #include "frame/ui_manager.h"
@@ -73,6 +74,9 @@ struct Seen {
     float frogTravelUnderAd = -1;  // how far it got once an ad page had come up (-1: none came)
     int framesPausedWithTutorial = 0;
     int framesTutorialShownWhilePaused = 0;  // of those, frames it drew over the pause menu
+    int framesWithBubble = 0;                // frames the HUD's hint bubble was up
+    // Of those, frames it was up with the tutorial, another panel or the win.
+    std::vector<std::string> bubbleOver;
 };
 
 class Screens : public ::testing::Test {
@@ -257,6 +261,9 @@ class Screens : public ::testing::Test {
             seen_.logViewerActive.push_back(false);
         }
         seen_.musicVolume = MusicMgr::Instance().BkVolume();
+        if (watchAlso_) {
+            watchAlso_(engine);
+        }
     }
 
     void WatchLevel(engine::Engine& engine, const GameMgr& gm) {
@@ -277,6 +284,17 @@ class Screens : public ::testing::Test {
             }
         }
         auto* tutorial = engine.world().FindObjectOfType<TutorialPanel>();
+        if (engine.world().Find("HintImg")) {
+            ++seen_.framesWithBubble;
+            for (const char* panel : {"TutorialPanel", "HintPanel", "PausePanel"}) {
+                if (UIManager::Instance().GetPanel<BasePanel>(panel)) {
+                    Note(seen_.bubbleOver, std::string(panel));
+                }
+            }
+            if (gm.IsWon()) {
+                Note(seen_.bubbleOver, std::string("win"));
+            }
+        }
         if (!gm.IsPaused() || !tutorial) {
             return;
         }
@@ -347,7 +365,21 @@ class Screens : public ::testing::Test {
     bool gateUsed_ = false;
     std::optional<engine::Vec3> frogStart_;
     engine::Ref<GameMgr> frogGm_;
+    std::function<void(engine::Engine&)> watchAlso_;  // a test's own look at every frame
 };
+
+// Where the level select's cell of `id` shows, the centre of its rectangle in pixels of the
+// game view (origin bottom left), or nothing.
+std::optional<engine::Vec2> CellAt(engine::Engine& engine, std::int32_t id) {
+    auto* panel = engine.world().FindObjectOfType<MainPanel>();
+    for (const auto& ref : panel ? panel->Cells() : std::vector<engine::Ref<SelectCell>>{}) {
+        if (ref && ref->ID == id) {
+            engine::RectF r = ref->rectTransform()->screenRect();
+            return engine::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+        }
+    }
+    return std::nullopt;
+}
 
 TEST_F(Screens, FirstRunOfflineGoesThroughTheTermsToLevelOneThenLaterRunsToTheStrip) {
     ASSERT_EQ(Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n"
@@ -370,6 +402,15 @@ TEST_F(Screens, FirstRunOfflineGoesThroughTheTermsToLevelOneThenLaterRunsToTheSt
     EXPECT_EQ(log_.Count("showpanel:   ServiceTermPanel"), 0U) << "the terms come once";
     EXPECT_TRUE(log_.Contains("Show Main"));
     ASSERT_TRUE(seen_.stripSeen);
+    // Level 1 lies near the start of the strip, which rests there (its content's left edge on
+    // that of the 1920-wide view), rather than centred over an empty half.
+    EXPECT_FLOAT_EQ(seen_.stripOffset, -960);
+
+    // A level in the middle of the strip is centred.
+    SeedProgress(R"({"playingLevelID": 15, "unlockedLevels": [1, 15], "completeLevels": []})");
+    ASSERT_EQ(Run("{\"waitScene\": \"SelectScene\", \"timeout\": 10}\n"
+                  "{\"waitObject\": \"Cell1\", \"timeout\": 5}\n{\"wait\": 0.5}\n{\"quit\": 0}\n"),
+              0);
     EXPECT_FLOAT_EQ(seen_.stripOffset, -seen_.playingCellX);
 }
 
@@ -723,6 +764,30 @@ TEST_F(Screens, AnAdPageDuringADragEndsItAndTheFrogWaits) {
     // One frame's step at most (0.09), where a hold kept under the page took the frog 2.9 on.
     EXPECT_LT(seen_.frogTravelUnderAd, 0.15F) << "the frog went on after the page came up";
     EXPECT_EQ(log_.Count("showpanel:   SwitchPanel"), 0U) << "no frog reached the pond";
+}
+
+TEST_F(Screens, TheHintBubbleStaysAwayFromTheTutorialTheHintPanelAndTheWin) {
+    // The tutorial is up for the whole of a first level 1.
+    options_.level = 1;
+    ASSERT_EQ(Run(Into("Level1") + "{\"wait\": 7}\n{\"quit\": 0}\n"), 0);
+    EXPECT_EQ(seen_.framesWithBubble, 0) << "the bubble came up over the tutorial";
+
+    // Later, without the tutorial: the bubble comes after a while, goes when the hint panel
+    // opens and stays away during the win.
+    SeedProgress(R"({"starAmount": 1, "completeTuto": true, "playingLevelID": 1,
+                     "unlockedLevels": [1], "completeLevels": [1]})");
+    ASSERT_EQ(Run("{\"waitScene\": \"Level1\", \"timeout\": 10}\n"
+                  "{\"waitObject\": \"PauseBtn\", \"timeout\": 5}\n"
+                  "{\"waitObject\": \"HintImg\", \"timeout\": 8}\n"
+                  "{\"click\": \"HintBtn\"}\n{\"waitObject\": \"HintTxt\", \"timeout\": 20}\n"
+                  "{\"wait\": 0.5}\n{\"click\": \"CloseBtn\"}\n{\"wait\": 6}\n" +
+                  engine::ReadFile(fs::path(PONDHOP_SOURCE_ASSETS) / "Solutions/Level1.jsonl")
+                      .value_or("") +
+                  "{\"wait\": 3.5}\n{\"quit\": 0}\n"),
+              0);
+    EXPECT_GT(seen_.framesWithBubble, 0);
+    EXPECT_THAT(seen_.bubbleOver, testing::IsEmpty());
+    EXPECT_THAT(seen_.level, testing::Contains(HasSubstr("Level2"))) << "the level was won";
 }
 
 TEST_F(Screens, WhilePausedTheTutorialHidesAndSkipAndHintTakeNoTaps) {
@@ -1128,6 +1193,118 @@ INSTANTIATE_TEST_SUITE_P(
                        "{\"waitObject\": \"Cell1\", \"timeout\": 5}\n{\"quit\": 0}\n",
                        0}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Fast flings of the strip, towards its start or towards its end.
+std::string Flings(float from, float to, int times) {
+    std::string steps;
+    for (int n = 0; n < times; ++n) {
+        steps += "{\"drag\": {\"from\": [" + std::to_string(from) + ", 0], \"to\": [" +
+                 std::to_string(to) + ", 0], \"seconds\": 0.06}}\n";
+    }
+    return steps + "{\"wait\": 4}\n";
+}
+
+TEST_F(Screens, TheStripComesToRestOverItsCellsAfterFastFlings) {
+    ASSERT_EQ(Run(Into("Level1") + "{\"quit\": 0}\n"), 0);
+    float width = 0;
+    std::optional<engine::Vec2> first, last;
+    watchAlso_ = [&](engine::Engine& engine) {
+        width = static_cast<float>(engine.screen().width);
+        first = CellAt(engine, 1);
+        last = CellAt(engine, 30);
+    };
+    const std::string start =
+        "{\"waitScene\": \"SelectScene\", \"timeout\": 10}\n"
+        "{\"waitObject\": \"Cell1\", \"timeout\": 5}\n{\"wait\": 0.5}\n";
+    ASSERT_EQ(Run(start + Flings(-3, 5, 3) + "{\"quit\": 0}\n"), 0);
+    ASSERT_TRUE(first && width > 0);
+    EXPECT_GT(first->x, width * 0.1F) << "the first cell rests inside the view";
+    EXPECT_LT(first->x, width * 0.4F) << "with no empty half before it";
+    ASSERT_EQ(Run(start + Flings(5, -5, 8) + "{\"quit\": 0}\n"), 0);
+    ASSERT_TRUE(last);
+    EXPECT_LT(last->x, width * 0.9F) << "the last cell rests inside the view";
+    EXPECT_GT(last->x, width * 0.6F) << "with no empty half after it";
+}
+
+TEST_F(Screens, ATapOnTheMovingStripStopsItAndChoosesThePadAndALockedPadShakes) {
+    ASSERT_EQ(Run(Into("Level1") + "{\"quit\": 0}\n"), 0);
+    const char* progress = R"({"starAmount": 9, "completeTuto": true, "playingLevelID": 10,
+                               "unlockedLevels": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10],
+                               "completeLevels": [1, 2, 3, 4, 5, 6, 7, 8, 9]})";
+    // A pad under the strip's left edge area, which moves the strip while the pointer is over
+    // it, takes a tap too.
+    SeedProgress(progress);
+    bool tapped = false;
+    watchAlso_ = [&](engine::Engine& engine) {
+        auto c = CellAt(engine, 7);
+        if (!tapped && c && c->x < 60) {
+            engine::Vec2 at{std::max(c->x, 10.0F), c->y};
+            engine.input().Push(
+                engine::InputEvent::Pointer(engine::InputEventKind::PointerMove, at));
+            engine.input().Push(
+                engine::InputEvent::Pointer(engine::InputEventKind::PointerDown, at));
+            engine.input().Push(engine::InputEvent::Pointer(engine::InputEventKind::PointerUp, at));
+            tapped = true;
+        }
+    };
+    ASSERT_EQ(Run("{\"waitScene\": \"SelectScene\", \"timeout\": 10}\n"
+                  "{\"waitObject\": \"Cell1\", \"timeout\": 5}\n{\"wait\": 1}\n{\"quit\": 0}\n"),
+              0);
+    ASSERT_TRUE(tapped);
+    auto chosen = ParseSaveData(Data(PlayerDataMgr::Save_Data_FILE_NAME));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->playingLevelID, 7) << "the tap under the edge area chose its pad";
+
+    SeedProgress(progress);
+    std::optional<std::int32_t> aimed;
+    engine::Vec2 at;
+    int pressedFrames = -1;
+    float lockedMoved = 0;
+    watchAlso_ = [&](engine::Engine& engine) {
+        auto* panel = engine.world().FindObjectOfType<MainPanel>();
+        auto* scroll = panel ? engine.world().FindObjectOfType<engine::ScrollRect>() : nullptr;
+        if (!scroll) {
+            return;
+        }
+        if (!aimed && !scroll->isDragging() && std::abs(scroll->velocity().x) > 300) {
+            // The strip glides: tap the unlocked pad nearest the middle of the view.
+            float best = 1e9F;
+            for (std::int32_t id = 1; id <= 10; ++id) {
+                if (auto c = CellAt(engine, id);
+                    c && std::abs(c->x - static_cast<float>(engine.screen().width) / 2) < best) {
+                    best = std::abs(c->x - static_cast<float>(engine.screen().width) / 2);
+                    aimed = id;
+                    at = *c;
+                }
+            }
+            engine.input().Push(
+                engine::InputEvent::Pointer(engine::InputEventKind::PointerMove, at));
+            engine.input().Push(
+                engine::InputEvent::Pointer(engine::InputEventKind::PointerDown, at));
+            pressedFrames = 0;
+        } else if (pressedFrames >= 0 && ++pressedFrames == 6) {
+            engine.input().Push(engine::InputEvent::Pointer(engine::InputEventKind::PointerUp, at));
+        }
+        if (auto c = CellAt(engine, 12)) {
+            // Relative to its neighbour, so that the strip's own motion does not count.
+            if (auto n = CellAt(engine, 13)) {
+                lockedMoved = std::max(lockedMoved, std::abs((n->x - c->x) - 200));
+            }
+        }
+    };
+    ASSERT_EQ(Run("{\"waitScene\": \"SelectScene\", \"timeout\": 10}\n"
+                  "{\"waitObject\": \"Cell1\", \"timeout\": 5}\n{\"wait\": 0.5}\n"
+                  "{\"click\": \"Cell12\"}\n{\"wait\": 0.5}\n"
+                  "{\"waitObject\": \"LockMark\", \"timeout\": 1}\n"
+                  "{\"drag\": {\"from\": [-5, 0], \"to\": [3, 0], \"seconds\": 0.08}}\n"
+                  "{\"wait\": 2}\n{\"quit\": 0}\n"),
+              0);
+    EXPECT_GT(lockedMoved, 2) << "the locked pad shook";
+    ASSERT_TRUE(aimed) << "the strip never glided";
+    auto save = ParseSaveData(Data(PlayerDataMgr::Save_Data_FILE_NAME));
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->playingLevelID, *aimed) << "the tap chose the pad it was aimed at";
+}
 
 TEST_F(Screens, TheExitDialogCancelsAndThenQuitsTheGame) {
     ASSERT_EQ(Run(Into("Level1") + "{\"quit\": 0}\n"), 0);

@@ -153,6 +153,40 @@ TEST_F(StartView, TheLoadingScreenShowsTheGameNameOnItsBanner) {
     EXPECT_GT(dark, all / 10) << "their outline";
 }
 
+TEST_F(StartView, TheCreamDialogsGlossEndsBeforeItsTitle) {
+    std::optional<engine::RectF> title;  // the terms' title label, in game-view pixels
+    ASSERT_EQ(Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n{\"wait\": 1.2}\n"
+                  "{\"screenshot\": \"" +
+                      File("terms.png").string() + "\"}\n{\"quit\": 0}\n",
+                  [&title](engine::Engine& engine) {
+                      if (auto* label = engine.world().Find("Title")) {
+                          auto* rect = dynamic_cast<engine::RectTransform*>(&label->transform());
+                          title = rect->screenRect();
+                      }
+                  }),
+              0);
+    ASSERT_TRUE(title);
+    auto shot = testing_support::ReadBrightnesses(File("terms.png"));
+    ASSERT_TRUE(shot);
+    // Along the title's rows, the white gloss (brighter than the cream face) lies left of the
+    // title's first dark letter, with room to spare.
+    int firstLetter = shot->width;
+    int lastGloss = -1;
+    for (int y = shot->height - static_cast<int>(title->y + title->h);
+         y < shot->height - static_cast<int>(title->y); ++y) {
+        for (auto x = static_cast<int>(title->x); x < static_cast<int>(title->x + title->w); ++x) {
+            int b = shot->At(x, y);
+            if (b < 300) {
+                firstLetter = std::min(firstLetter, x);
+            } else if (b > 745) {
+                lastGloss = std::max(lastGloss, x);
+            }
+        }
+    }
+    ASSERT_LT(firstLetter, shot->width) << "no title letters found";
+    EXPECT_LT(lastGloss, firstLetter - 20) << "the gloss runs into the title";
+}
+
 TEST_F(StartView, FromAcceptToLevelOneEveryFrameShowsTheLoadingScreenOrTheWholeLevel) {
     std::vector<std::string> views;
     ASSERT_EQ(Run(std::string(kIntoLevelOne) + "{\"wait\": 0.5}\n{\"quit\": 0}\n",

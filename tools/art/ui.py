@@ -53,7 +53,8 @@ def dialog(name, w, h):
     o = [rect(10, m + 10, w - 20, h - m - 16, rx=44, fill="#2f4a2a", opacity=0.3)]
     o.append(rect(10, m, w - 20, h - m - 16, rx=44, fill="#8fcb6a", stroke=GREEN_LINE, stroke_width=7))
     o.append(rect(34, m + 24, w - 68, h - m - 64, rx=28, fill=CREAM, stroke="#d9bf8a", stroke_width=4))
-    o.append(path(f"M60 {m + 42} L{w * 0.45:.0f} {m + 42}", stroke="#ffffff", stroke_width=6, stroke_linecap="round",
+    # a short gloss in the corner: it ends well before a title centred at the top
+    o.append(path(f"M60 {m + 42} L{w * 0.17:.0f} {m + 42}", stroke="#ffffff", stroke_width=6, stroke_linecap="round",
                   opacity=0.8))
     cx = w / 2
     o.append(leaf(cx - 6, m + 6, 96, 196, "#a4dc72") + leaf(cx + 6, m + 6, 96, -16, "#a4dc72"))
@@ -294,11 +295,11 @@ def misc():
              + leaf(w - 80, 10, 70, 70, "#a4dc72"))
     write("UI/HUD/TopBar", w, h, "".join(o), d, note="hangs from the top edge; text area in the middle")
     # hint bubble
-    o = [path("M40 20 L380 20 Q410 20 410 50 L410 150 Q410 180 380 180 L120 180 L60 214 L76 180 L40 180 "
-              "Q10 180 10 150 L10 50 Q10 20 40 20 Z", fill=CREAM, stroke="#9a6a4a", stroke_width=7,
+    o = [path("M32 8 L308 8 Q330 8 330 30 L330 46 L364 63 L330 80 L330 96 Q330 118 308 118 L32 118 "
+              "Q8 118 8 96 L8 30 Q8 8 32 8 Z", fill=CREAM, stroke="#9a6a4a", stroke_width=7,
               stroke_linejoin="round"),
-         path("M40 40 L200 40", stroke="#ffffff", stroke_width=8, stroke_linecap="round")]
-    write("UI/HUD/HintBubble", 420, 220, "".join(o), note="speech bubble, tail at the lower left")
+         path("M30 22 L80 22", stroke="#ffffff", stroke_width=7, stroke_linecap="round")]
+    write("UI/HUD/HintBubble", 370, 126, "".join(o), note="speech bubble, tail at the right, towards the buttons")
     # toggle switch
     for on in (True, False):
         top, bot, lip, line = BTN["Green"] if on else ("#e2ded6", "#c2bdb2", "#a39d92", "#6f6a62")

@@ -204,8 +204,16 @@ float ScrollRect::ParentScaleY() const {
     return p ? p->screenMapping().scale.y : 1.0F;
 }
 
+void ScrollRect::MoveInsideBounds() {
+    if (RectTransform* c = content.get()) {
+        SetContentPosition(c->anchoredPosition() + CalculateOffset({}));
+    }
+    velocity_ = {};
+}
+
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
     velocity_ = {};
+    held_ = true;
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
@@ -216,6 +224,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& data) {
     pointerStart_ = data.pressPosition;
     contentStart_ = c->anchoredPosition();
     dragging_ = true;
+    held_ = false;
 }
 
 void ScrollRect::OnDrag(PointerEventData& data) {
@@ -277,6 +286,7 @@ void ScrollRect::OnScroll(PointerEventData& data) {
 
 void ScrollRect::OnDisable() {
     dragging_ = false;
+    held_ = false;
     velocity_ = {};
     hasPrev_ = false;
 }
@@ -288,7 +298,8 @@ void ScrollRect::LateUpdate() {
     }
     float dt = Engine::Current().time().unscaledDeltaTime();
     Vec2 offset = CalculateOffset({});
-    if (!dragging_ && dt > 0 && (offset != Vec2{} || velocity_ != Vec2{})) {
+    held_ = held_ && Engine::Current().input().GetPointer();
+    if (!dragging_ && !held_ && dt > 0 && (offset != Vec2{} || velocity_ != Vec2{})) {
         Vec2 position = c->anchoredPosition();
         for (int axis = 0; axis < 2; ++axis) {
             float& v = Axis(velocity_, axis);

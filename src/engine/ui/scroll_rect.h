@@ -18,8 +18,10 @@ void from_json(const Json& j, MovementType& type);
 // axes, the wheel moves it by scrollSensitivity canvas units a step, and after a drag it
 // glides on (inertia, slowing by decelerationRate each second). Clamped keeps the content
 // covering the viewport; Elastic lets it be pulled past the edges and springs it back over
-// about `elasticity` seconds. normalizedPosition is 0 to 1 per axis: (0, 0) shows the
-// content's bottom-left corner, (0, 1) its top-left.
+// about `elasticity` seconds. A press on the view stops the content where it is until the
+// press is let go or becomes a drag, so that a tap lands on what it was aimed at.
+// normalizedPosition is 0 to 1 per axis: (0, 0) shows the content's bottom-left corner, (0, 1)
+// its top-left.
 class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
@@ -51,6 +53,11 @@ class ScrollRect : public Component,
     void SetVelocity(Vec2 v) { velocity_ = v; }
     void StopMovement() { velocity_ = {}; }
     bool isDragging() const { return dragging_; }
+    // How far the content, moved by `delta` (its parent's units), must go back to cover the
+    // view; zero when unrestricted.
+    Vec2 CalculateOffset(Vec2 delta) const;
+    // Puts the content where it covers the view, at once and at rest.
+    void MoveInsideBounds();
 
     void OnInitializePotentialDrag(PointerEventData& data) override;
     void OnBeginDrag(PointerEventData& data) override;
@@ -72,14 +79,13 @@ class ScrollRect : public Component,
     RectTransform* View() const;
     // The view's and the content's rectangles in the content's parent's units.
     bool ComputeBounds(Bounds& view, Bounds& contentBounds) const;
-    // How far the content, moved by `delta`, must go back to cover the view.
-    Vec2 CalculateOffset(Vec2 delta) const;
     void SetContentPosition(Vec2 position);
     float ParentScaleX() const;
     float ParentScaleY() const;
 
     Vec2 velocity_;
     bool dragging_ = false;
+    bool held_ = false;  // pressed, not yet let go or dragged: the content stays put
     Vec2 pointerStart_;
     Vec2 contentStart_;
     Vec2 prevPosition_;
