@@ -32,10 +32,6 @@ class GameMgr : public GameSingletonMono<GameMgr> {
 
     std::int32_t LevelID() const { return levelID; }
     bool IsPaused() const { return isPaused; }
-    // Every frog is in the water: the win display runs until the level is left.
-    bool IsWon() const {
-        return !frogList.empty() && frogAmoutInWater >= static_cast<std::int32_t>(frogList.size());
-    }
 
     // Read by tests and the HUD.
     const std::vector<engine::Ref<Frog>>& FrogList() const { return frogList; }
@@ -49,7 +45,7 @@ class GameMgr : public GameSingletonMono<GameMgr> {
     // Records the win and moves on; nothing once the run is being left.
     void SaveAndLoadNext();
 
-    // All frogs are in the water: the win moves on by itself.
+    // All frogs are in the water: the win display runs and moves on by itself.
     bool IsWon() const { return won_; }
     // Whether the player's own step (a skip, a hint, or the answer of an ad they asked for)
     // may still act on this run: not once it is won or being left. Logs when not.

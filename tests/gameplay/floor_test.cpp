@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "engine/core/files.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/render/sprite_renderer.h"
 #include "gameplay/broken_floor.h"
@@ -73,8 +74,9 @@ TEST_F(Floor, AButtonsMarkShowsOverFencesAndUnderWhatStandsOnTheButton) {
     ASSERT_TRUE(mark);
     auto* frog = Get<Frog>("Frog").SpRenderer();
     auto* fence = Find("Gate").GetComponent<engine::SpriteRenderer>();
-    auto layers = engine::SortingLayers::Load(std::filesystem::path(PONDHOP_SOURCE_ASSETS) /
-                                              "ProjectSettings" / "SortingLayers.json");
+    auto layers = engine::SortingLayers::Load(
+        engine::FolderContent(),
+        std::filesystem::path(PONDHOP_SOURCE_ASSETS) / "ProjectSettings" / "SortingLayers.json");
     auto drawnAt = [&layers](const engine::SpriteRenderer& r) {
         return std::pair(layers.IndexOf(r.sortingLayerName), r.sortingOrder);
     };
