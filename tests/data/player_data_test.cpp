@@ -267,7 +267,7 @@ TEST_F(Store, APreferenceOfAnotherKindIsKeptAside) {
             store().SaveFirstEnterGame(false);
             Shutdown();
             for (const auto& old : DataFilesStartingWith("prefs.json.")) {
-                fs::remove(old);
+                std::filesystem::remove(old);
             }
             std::string contents = R"({"values": {")" + key + "\": " + value + "}}";
             WriteData("prefs.json", contents);
