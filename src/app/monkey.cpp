@@ -142,10 +142,14 @@ void Monkey::Watch() {
         }
     }
     if (ScenesMgr::Instance().InTransition()) {
+        // A transition runs in game time, which stands still while a rewarded ad is awaited
+        // or shown (seed 44: the debug panel's rewarded ad during the iris).
+        const double gameNow = engine_.time().time();
         if (!transitionSince_) {
-            transitionSince_ = now;
-        } else if (now - *transitionSince_ > kStuckSeconds) {
-            Fail("a scene transition has not ended after " + Seconds(now - *transitionSince_));
+            transitionSince_ = gameNow;
+        } else if (gameNow - *transitionSince_ > kStuckSeconds) {
+            Fail("a scene transition has not ended after " + Seconds(gameNow - *transitionSince_) +
+                 " of game time");
             return;
         }
     } else {

@@ -79,7 +79,7 @@ class Monkey {
     double start_ = 0;
     double lastTappable_ = 0;
     double nextLook_ = 0;
-    std::optional<double> transitionSince_;
+    std::optional<double> transitionSince_;  // game time
     // A step that may delete the progress on purpose, and the scene loads there had been when
     // it was taken: only a load after it can show the deletion.
     bool wipeAsked_ = false;

@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/pointer_event_data.h"
+#include "frame/scenes_mgr.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -226,6 +227,43 @@ TEST_F(Monkey, TheSummaryCountsThePanelsThatCameUp) {
     EXPECT_GE(opens, 1);
     EXPECT_LE(opens, shown);
     EXPECT_GE(opens * 2, shown) << out;
+}
+
+// Starts a scene transition a second in and stops the game's clock for twelve seconds, as a
+// rewarded ad asked for during the iris does.
+class FreezeDuringTransition : public engine::Component {
+  protected:
+    void Update() override {
+        engine::Engine& engine = engine::Engine::Current();
+        double now = engine.time().unscaledTime();
+        if (!started_ && now > 1) {
+            started_ = true;
+            ScenesMgr::Instance().LoadSceneTransition("Other", {});
+            engine.time().SetTimeScale(0);
+        } else if (started_ && now > 13) {
+            engine.time().SetTimeScale(1);
+        }
+    }
+
+  private:
+    bool started_ = false;
+};
+
+TEST_F(Monkey, ATransitionHeldByAStoppedClockIsNoStuckTransition) {
+    std::string scene = kButtonScene;
+    scene.insert(scene.find("{\"name\": \"Canvas\""),
+                 R"({"name": "Freeze", "components": [{"type": "FreezeDuringTransition"}]},)");
+    folders_.Asset("Scenes/InitScene.json", scene);
+    folders_.Asset("Scenes/Other.json", kButtonScene);
+    options_.monkey = 25;
+    engine::LogCapture log;
+    EXPECT_EQ(app::RunGame(options_,
+                           [](engine::Engine& engine) {
+                               engine.components().Register<FreezeDuringTransition>();
+                           }),
+              0);
+    EXPECT_FALSE(log.Contains("a scene transition has not ended"));
+    EXPECT_TRUE(log.Contains("monkey: loaded Other")) << "the transition ended once time ran";
 }
 
 }  // namespace
