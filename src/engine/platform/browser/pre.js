@@ -25,6 +25,7 @@ function dynCall(sig, ptr, args) {
   // The data folder goes to IndexedDB after every atomic write (a rename into it).
   var syncing = false;
   var again = false;
+  var flushed = [];  // callbacks for the end of the sync that holds every write so far
   function persist() {
     if (syncing) { again = true; return; }
     syncing = true;
@@ -40,11 +41,21 @@ function dynCall(sig, ptr, args) {
           console.error('pondhop: ' + why);
         }
       }
-      if (again) { again = false; persist(); }
+      if (again) {
+        again = false;
+        persist();
+      } else {
+        flushed.splice(0).forEach(function (then) { then(err || null); });
+      }
       if (Module.onDataSaved) Module.onDataSaved(err || null);
     });
   }
   Module.persistData = persist;
+  // Calls `then` once everything written to the data folder so far is in the browser's storage.
+  Module.flushData = function (then) {
+    flushed.push(then);
+    if (syncing) again = true; else persist();
+  };
 
   function wait(name, promise) {
     addRunDependency(name);
