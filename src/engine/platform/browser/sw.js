@@ -27,7 +27,9 @@ function isolated(response) {
   if (!response || response.status === 0 || response.type === 'opaque') return response;
   const headers = new Headers(response.headers);
   for (const [k, v] of Object.entries(ISOLATION)) headers.set(k, v);
-  return new Response(response.body, {status: response.status, statusText: response.statusText, headers});
+  // A "no content" answer may carry no body, not even an empty one.
+  const body = [204, 205, 304].includes(response.status) ? null : response.body;
+  return new Response(body, {status: response.status, statusText: response.statusText, headers});
 }
 
 // The page's address, whatever its query, is the page itself.
