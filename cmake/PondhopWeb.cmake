@@ -25,6 +25,7 @@ add_link_options(-sUSE_SDL=0)
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/src/engine/platform/browser/std)
 
 set(PONDHOP_WEB_PRE_JS ${PROJECT_SOURCE_DIR}/src/engine/platform/browser/pre.js)
+set(PONDHOP_WEB_LIBRARY_JS ${PROJECT_SOURCE_DIR}/src/engine/platform/browser/pixels.js)
 
 # The game's code: pondhop.js, .wasm, .worker.js and the preloaded content (.data); the page
 # around it is made with the site folder.
@@ -43,6 +44,7 @@ function(pondhop_web_page target)
         -lidbfs.js
         -lwebsocket.js
         "SHELL:--pre-js ${PONDHOP_WEB_PRE_JS}"
+        "SHELL:--js-library ${PONDHOP_WEB_LIBRARY_JS}"
         "SHELL:--preload-file ${PROJECT_BINARY_DIR}/assets@/assets")
     if(PONDHOP_WEB_FONT)
         target_link_options(${target} PRIVATE "SHELL:--preload-file ${PONDHOP_WEB_FONT}@/fonts/pondhop.otf")
@@ -57,7 +59,7 @@ function(pondhop_web_page target)
         COMMENT "Staging the page's content")
     add_custom_target(${target}_assets DEPENDS ${stamp})
     add_dependencies(${target} ${target}_assets)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PONDHOP_WEB_PRE_JS} ${stamp})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PONDHOP_WEB_PRE_JS} ${PONDHOP_WEB_LIBRARY_JS} ${stamp})
 endfunction()
 
 # The folder a static host serves (site/): hashed names, manifest, icons, service worker and

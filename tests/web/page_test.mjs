@@ -82,9 +82,15 @@ async function openTab(browser, metrics = PHONE, name = '') {
   await send('Page.enable');
   await send('Emulation.setDeviceMetricsOverride', metrics);
   await send('Emulation.setTouchEmulationEnabled', {enabled: metrics.mobile, maxTouchPoints: 5});
+  // What the tab fetched over the network, as the browser counts it (headers and bodies).
+  const counted = {bytes: 0};
+  await send('Network.enable');
+  browser.listeners.push((msg) => {
+    if (msg.sessionId === sessionId && msg.method === 'Network.loadingFinished') counted.bytes += msg.params.encodedDataLength;
+  });
   const evaluate = async (expression) =>
     (await send('Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true})).result.value;
-  return {targetId, send, evaluate};
+  return {targetId, send, evaluate, counted};
 }
 
 let browser = new Browser();
@@ -291,6 +297,7 @@ try {
     '{"screenshot": "/shots/level1.png"}', ...solution, '{"waitScene": "Level2", "timeout": 30}',
     '{"wait": 0.5}', '{"screenshot": "/shots/won.png"}', '{"wait": 1}', '{"quit": 0}'];
   if (await play('first-run', first, 180) !== 0) throw new Error('first run did not win level 1');
+  console.log(`page_test: the first visit transferred ${(main.counted.bytes / 1e6).toFixed(2)} MB`);
   await keep('terms.png'); await keep('level1.png'); await keep('won.png');
   await view('page-won.png');
   const again = ['{"waitScene": "SelectScene", "timeout": 30}', '{"wait": 1}',

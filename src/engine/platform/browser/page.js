@@ -121,7 +121,10 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     setStatus: function (text) { statusBox.textContent = text; statusBox.hidden = !text; },
-    onRuntimeInitialized: function () { statusBox.hidden = true; },
+    onRuntimeInitialized: function () {
+      statusBox.hidden = true;
+      if (!registered) registered = register();
+    },
     locateFile: function (path, prefix) { return (prefix || '') + (files[path] || path); },
     // The game quit (the exit dialog, or a script's end): a page to start it again.
     onQuit: function (code) {
@@ -198,12 +201,16 @@
     return;
   }
   // The service worker keeps the page for offline play, and isolates it where the host does not.
-  var registered = 'serviceWorker' in navigator && window.pondhopFiles
-    ? navigator.serviceWorker.register('sw.js').then(function () { return true; }, function (e) {
+  // Where the host isolates the page, it comes once the game has loaded, so that it copies its
+  // files from the browser's cache instead of downloading them a second time.
+  function register() {
+    if (!('serviceWorker' in navigator) || !window.pondhopFiles) return Promise.resolve(false);
+    return navigator.serviceWorker.register('sw.js').then(function () { return true; }, function (e) {
       console.warn('pondhop: no service worker: ' + e);
       return false;
-    })
-    : Promise.resolve(false);
+    });
+  }
+  var registered = window.crossOriginIsolated ? null : register();
   isolate().then(function (isolated) {
     if (!isolated || typeof SharedArrayBuffer === 'undefined') {
       notice('noIsolation');
