@@ -193,21 +193,24 @@ async function measureAll() {
     level20: result.level20}));
 }
 
-// The share of the main thread's time spent on tasks while the terms screen stands still.
-async function idleShare() {
-  await forget();
-  writeFileSync(join(out, 'idle.jsonl'), ['{"waitObject": "AcceptBtn", "timeout": 60}', '{"wait": 3}',
-    '{"screenshot": "/shots/idle.png"}', '{"wait": 600}'].join('\n') + '\n');
+// The share of the main thread's time spent on tasks while nobody plays: on the terms screen
+// (a new player; its Accept button pulses without end) or the level select.
+async function idleShare(screen) {
+  if (screen === 'terms') await forget();
+  const shot = `/shots/idle-${screen}.png`;
+  writeFileSync(join(out, 'idle.jsonl'), [screen === 'terms' ? '{"waitObject": "AcceptBtn", "timeout": 60}'
+    : '{"waitScene": "SelectScene", "timeout": 60}', '{"wait": 3}', `{"screenshot": "${shot}"}`,
+  '{"wait": 600}'].join('\n') + '\n');
   await tab('Page.navigate', {url: `${page}?script=/test/idle.jsonl`});
-  await until(main, `(() => { try { FS.stat('/shots/idle.png'); return true; } catch (e) { return false; } })()`, 90,
-    'the idle terms screen');
+  await until(main, `(() => { try { FS.stat('${shot}'); return true; } catch (e) { return false; } })()`, 90,
+    `the idle ${screen}`);
   await tab('Performance.enable');
   const busy = async () => (await tab('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
   const [t0, b0] = [Date.now(), await busy()];
   await sleep(5000);
   const share = (await busy() - b0) / ((Date.now() - t0) / 1000);
   await tab('Performance.disable');
-  console.log(`page_test: idle terms screen: main thread busy ${(share * 100).toFixed(1)} % of the time`);
+  console.log(`page_test: idle ${screen}: main thread busy ${(share * 100).toFixed(1)} % of the time`);
   return share;
 }
 
@@ -324,7 +327,8 @@ try {
     }
   }
   await phoneChecks();
-  await idleShare();
+  await idleShare('select');
+  await idleShare('terms');
   if (measure) await measureAll();
 } catch (e) {
   console.error('page_test: ' + e.message);
