@@ -2,6 +2,7 @@
 
 #include "engine/core/app_info.h"
 #include "support/engine_fixture.h"
+#include "support/env_scope.h"
 
 namespace {
 
@@ -31,6 +32,11 @@ TEST_F(AppInfoTest, DeviceIdIsStablePerInstallation) {
     EXPECT_EQ(engine().app().persistentDataDir, dataDir());
     EXPECT_FALSE(engine().app().version.empty());
     EXPECT_FALSE(engine().app().deviceModel.empty());
+}
+
+TEST_F(AppInfoTest, AHostThatNamesTheDeviceIsBelieved) {
+    testing_support::EnvScope model("PONDHOP_DEVICE_MODEL", "Android Pixel 7");
+    EXPECT_EQ(engine().app().deviceModel, "Android Pixel 7");
 }
 
 TEST_F(AppInfoTest, LanguageOptionReplacesTheSystemLocales) {

@@ -16,6 +16,14 @@ function dynCall(sig, ptr, args) {
   return getWasmTableEntry(ptr).apply(null, args || []);
 }
 
+// "Android 13; Pixel 7" from an Android browser's user agent, "iPhone" or "iPad" from Apple's.
+function deviceFromAgent(ua) {
+  var android = /Android [^;)]*;(?: [a-z]{2}[-_][A-Za-z]{2};)? ([^;)]+?)(?: Build\/[^;)]*)?\)/.exec(ua);
+  if (android && android[1] !== 'K') return 'Android ' + android[1].trim();
+  var apple = /\((iPhone|iPad|iPod)/.exec(ua);
+  return apple ? apple[1] : '';
+}
+
 (function () {
   var DATA = '/data';
   var query = new URLSearchParams(location.search);
@@ -93,6 +101,17 @@ function dynCall(sig, ptr, args) {
                                                                      : [navigator.language || 'en']);
     ENV.LANGUAGE = langs.map(function (l) { return l.replace('-', '_'); }).join(':');
     ENV.SDL_VIDEODRIVER = 'emscripten';
+    // The device model for the login: what the browser tells of its device, not the machine
+    // the WebAssembly thinks it runs on.
+    var agent = navigator.userAgentData;
+    var guess = deviceFromAgent(navigator.userAgent || '') || (agent && agent.platform) || navigator.platform;
+    if (guess) ENV.PONDHOP_DEVICE_MODEL = guess;
+    if (agent && agent.getHighEntropyValues) {
+      wait('device model', agent.getHighEntropyValues(['model', 'platform']).then(function (v) {
+        var named = [v.platform, v.model].filter(function (x) { return x; }).join(' ');
+        if (named) ENV.PONDHOP_DEVICE_MODEL = named;
+      }).catch(function () {}));
+    }
     if (query.get('lang')) args.push('--lang', query.get('lang'));
     if (query.get('fixed-dt')) args.push('--fixed-dt', query.get('fixed-dt'));
     if (query.get('level')) args.push('--level', query.get('level'));
