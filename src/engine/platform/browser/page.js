@@ -105,6 +105,15 @@
     window.addEventListener(type, resumeSound, true);
   });
 
+  // A hidden page (another tab, the phone locked) gets no animation frames, so the game's time
+  // stands still (a frame's step is capped); its sound is to rest with it until the page shows.
+  document.addEventListener('visibilitychange', function () {
+    var ctx = sound();
+    if (!ctx) return;
+    if (document.hidden) ctx.suspend();
+    else if (running) ctx.resume();
+  });
+
   var running = false;
   var releaseLock = function () {};
   // The game's loop stops, its sound goes quiet and what it stored reaches the browser's storage.
