@@ -20,6 +20,13 @@ InputEvent Event(InputEventKind kind, Vec2 screen = {}) {
     return e;
 }
 
+// SDL makes mouse events of the first finger, marked with its touch mouse id.
+InputEvent Pointer(InputEventKind kind, Vec2 screen, Uint32 mouse) {
+    InputEvent e = Event(kind, screen);
+    e.touch = mouse == SDL_TOUCH_MOUSEID;
+    return e;
+}
+
 bool Set(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
@@ -169,16 +176,19 @@ void Display::Pump(Engine& engine) {
             }
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
-                    input.Push(Event(InputEventKind::PointerDown, ToView(e.button.x, e.button.y)));
+                    input.Push(Pointer(InputEventKind::PointerDown, ToView(e.button.x, e.button.y),
+                                       e.button.which));
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) {
-                    input.Push(Event(InputEventKind::PointerUp, ToView(e.button.x, e.button.y)));
+                    input.Push(Pointer(InputEventKind::PointerUp, ToView(e.button.x, e.button.y),
+                                       e.button.which));
                 }
                 break;
             case SDL_MOUSEMOTION:
-                input.Push(Event(InputEventKind::PointerMove, ToView(e.motion.x, e.motion.y)));
+                input.Push(Pointer(InputEventKind::PointerMove, ToView(e.motion.x, e.motion.y),
+                                   e.motion.which));
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
