@@ -108,8 +108,10 @@ void ScriptRunner::Fail(const Step& step, const std::string& why) {
     engine_.Quit(kTimeoutExit);
 }
 
-void ScriptRunner::Push(engine::InputEventKind kind, engine::Vec2 at) {
-    engine_.input().Push(engine::InputEvent::Pointer(kind, at));
+void ScriptRunner::Push(engine::InputEventKind kind, engine::Vec2 at, bool touch) {
+    engine::InputEvent e = engine::InputEvent::Pointer(kind, at);
+    e.touch = touch;
+    engine_.input().Push(e);
 }
 
 std::optional<engine::Vec2> ScriptRunner::Point(const engine::Json& where, const Step& step) {
@@ -233,13 +235,14 @@ bool ScriptRunner::Run(const Step& step) {
             if (!at) {
                 return false;
             }
+            bool touch = j.value("touch", false);
             if (what == "down") {
-                Push(engine::InputEventKind::PointerMove, *at);
-                Push(engine::InputEventKind::PointerDown, *at);
+                Push(engine::InputEventKind::PointerMove, *at, touch);
+                Push(engine::InputEventKind::PointerDown, *at, touch);
             } else if (what == "move") {
-                Push(engine::InputEventKind::PointerMove, *at);
+                Push(engine::InputEventKind::PointerMove, *at, touch);
             } else if (what == "up") {
-                Push(engine::InputEventKind::PointerUp, *at);
+                Push(engine::InputEventKind::PointerUp, *at, touch);
             } else {
                 Fail(step, "\"pointer\" is down, move or up");
             }

@@ -81,7 +81,7 @@ class ScriptRunner {
     bool Run(const Step& step);
     void Fail(const Step& step, const std::string& why);
     std::optional<engine::Vec2> Point(const engine::Json& where, const Step& step);
-    void Push(engine::InputEventKind kind, engine::Vec2 at);
+    void Push(engine::InputEventKind kind, engine::Vec2 at, bool touch = false);
     // Whether a waited-for object is ready: found, and taking input when it is a control.
     bool Ready(engine::GameObject& object);
 

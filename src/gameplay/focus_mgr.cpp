@@ -105,5 +105,7 @@ void FocusMgr::Select(engine::Vec2 pointer) {
     engine::Vec3 pointed = camera->ScreenToWorldPoint(pointer);
     bool inField =
         std::fabs(pointed.x) <= kFieldHalfWidth && std::fabs(pointed.y) <= kFieldHalfHeight;
-    lightCircle->gameObject().SetActive(inField);
+    // A lifted finger points nowhere: its circle goes with it.
+    bool pointing = isMoving || !engine::Engine::Current().input().pointerIsTouch();
+    lightCircle->gameObject().SetActive(inField && pointing);
 }

@@ -109,4 +109,46 @@ TEST(FocusCircle, OnlyTheHudsCircleExistsAndNothingIsSelectedBeforeItIsHandedOve
     EXPECT_EQ(seen.mostShownWhilePaused, 0) << "the HUD hides its circle while paused";
 }
 
+// A finger's circle shows while it touches and goes when it lifts; a mouse's stays where the
+// mouse is, held or not.
+TEST(FocusCircle, ALiftedFingerLeavesNoCircleAndAMouseKeepsIt) {
+    for (bool touch : {true, false}) {
+        SCOPED_TRACE(touch ? "finger" : "mouse");
+        level_test::LevelRun run("Level1", 1.0 / 60);
+        run.options.engine.frames = 60 * 20;
+        std::string finger = touch ? ", \"touch\": true}" : "}";
+        auto at = [&](const char* pointer) {
+            std::string step = OnFrog(pointer);
+            return step.substr(0, step.size() - 2) + finger + "\n";
+        };
+        run.Script(
+            "{\"waitScene\": \"Level1\", \"timeout\": 5}\n"
+            "{\"waitObject\": \"PauseBtn\", \"timeout\": 5}\n{\"wait\": 0.5}\n" +
+            at("down") + "{\"wait\": 0.3}\n" + at("up") + "{\"wait\": 0.5}\n{\"quit\": 0}\n");
+        bool held = false;  // the pointer has been held in this level
+        bool shownWhileHeld = false;
+        bool shownAfterLift = false;
+        ASSERT_EQ(run.Run([&](engine::Engine& e) {
+            e.AddHook(engine::Phase::Render, [&] {
+                auto* focus = e.world().FindObjectOfType<FocusMgr>();
+                engine::Image* circle = focus ? focus->LightCircle() : nullptr;
+                if (!circle || !e.world().FindObjectOfType<GamePanel>()) {
+                    return;
+                }
+                bool shown = circle->gameObject().activeInHierarchy();
+                if (e.input().GetPointer()) {
+                    held = true;
+                    shownWhileHeld = shownWhileHeld || shown;
+                } else if (held) {
+                    shownAfterLift = shownAfterLift || shown;
+                }
+            });
+        }),
+                  0)
+            << run.Log();
+        EXPECT_TRUE(shownWhileHeld);
+        EXPECT_EQ(shownAfterLift, !touch);
+    }
+}
+
 }  // namespace

@@ -343,7 +343,9 @@ TEST_F(AdMgrTest, AWatchedRewardedAdDeliversTheRewardAndRestoresTheTimeScale) {
 TEST_F(AdMgrTest, ASecondRequestWhileOneWaitsKeepsTheFirstSavedTimeScale) {
     ads.latency = 0.3;
     Start();
-    StartSdk(5);
+    // The wait's time-out counts game time and the load real time: a time-out of many frames,
+    // so that the load comes first however quickly the frames go.
+    StartSdk(60);
     ASSERT_TRUE(StepUntil([&] { return SDKMgr::RewardAdLoaded(); }));
     // Show and close one, so that the next request finds no object and must wait.
     SDKMgr::ShowRewardedAd(nullptr);

@@ -35,6 +35,10 @@ fs::path DefaultDataDir() {
 }
 
 std::string DeviceModel() {
+    // Set by a host that knows better than the machine's firmware: the page, from its browser.
+    if (auto model = Env("PONDHOP_DEVICE_MODEL"); !model.empty()) {
+        return model;
+    }
     for (const char* file :
          {"/sys/devices/virtual/dmi/id/product_name", "/sys/firmware/devicetree/base/model"}) {
         if (auto text = ReadFile(file)) {

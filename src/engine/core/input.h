@@ -26,6 +26,7 @@ struct InputEvent {
     InputEventKind kind = InputEventKind::PointerMove;
     Vec2 screen;  // pixels of the game view, origin bottom-left, for pointer events
     bool focused = true;
+    bool touch = false;  // a pointer event of a finger, not a mouse
     Vec2 scroll;
     std::string text;
 
@@ -70,6 +71,8 @@ class Input {
     // clicked or dropped by it.
     bool GetPointerCancelled() const { return cancelled_; }
     Vec2 pointerPosition() const { return position_; }
+    // Whether the pointer is a finger, as of its last event: a lifted finger points nowhere.
+    bool pointerIsTouch() const { return touch_; }
     bool GetBackKeyDown() const { return back_; }
     Vec2 scrollDelta() const { return scroll_; }
     // Characters typed this frame, and the editing keys pressed.
@@ -126,9 +129,11 @@ class Input {
                     }
                     held_ = true;
                     position_ = e.screen;
+                    touch_ = e.touch;
                     break;
                 case InputEventKind::PointerMove:
                     position_ = e.screen;
+                    touch_ = e.touch;
                     break;
                 case InputEventKind::PointerUp:
                     if (held_) {
@@ -136,6 +141,7 @@ class Input {
                     }
                     held_ = false;
                     position_ = e.screen;
+                    touch_ = e.touch;
                     break;
                 case InputEventKind::BackKey:
                     back_ = true;
@@ -183,6 +189,7 @@ class Input {
     int lastTaker_ = 0;
     Vec2 position_;
     bool held_ = false;
+    bool touch_ = false;
     bool down_ = false;
     bool up_ = false;
     bool cancelled_ = false;

@@ -158,7 +158,9 @@ void Display::PumpFinger(const SDL_TouchFingerEvent& finger, Input& input) {
     if (kind == InputEventKind::PointerUp) {
         finger_.reset();
     }
-    input.Push(Event(kind, at));
+    InputEvent event = Event(kind, at);
+    event.touch = true;
+    input.Push(event);
 }
 
 void Display::PushFocus(bool focused, Input& input) {

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/frame_digest.h"
 #include "engine/render/sdl_color.h"
 #include "engine/render/sprite_loader.h"
 #include "engine/render/sprite_registry.h"
@@ -78,6 +79,25 @@ void SdlRenderSystem::Render() {
     bool drawable = viewRect_.w > 0 && viewRect_.h > 0 && (direct_ || view_);
     auto [outW, outH] = display_.DrawableSize();
     bool bars = !drawable || viewRect_.w != outW || viewRect_.h != outH;
+    rasters_.BeginFrame();
+    if (drawable) {
+        painter_.Begin(renderer, viewRect_.w, viewRect_.h);
+    }
+    // The same picture as the last one drawn is not drawn again: the window or the page keeps
+    // showing it, and the frame costs its walk alone. Now and then it is drawn all the same,
+    // so that nothing the digest cannot see (a window uncovered) stays wrong for long.
+    Shown shown = drawable ? PlaceWorld() : Shown{};
+    std::uint64_t digest = Digest(shown, outW, outH, drawable);
+    std::int64_t frame = engine_.time().frameCount();
+    bool shotDue = std::any_of(shots_.begin(), shots_.end(),
+                               [frame](const Shot& s) { return s.frame <= frame; });
+    if (digest == drawnDigest_ && !shotDue && frame - drawnFrame_ < kRedrawFrames) {
+        placed_.clear();
+        rasters_.EndFrame(false);
+        return;
+    }
+    drawnDigest_ = digest;
+    drawnFrame_ = frame;
     SDL_SetRenderTarget(renderer, direct_ ? nullptr : view_ ? view_->impl().texture : nullptr);
     SDL_RenderSetViewport(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -85,15 +105,13 @@ void SdlRenderSystem::Render() {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
     }
-    rasters_.BeginFrame();
     if (drawable) {
         SDL_Rect view{viewRect_.x, viewRect_.y, viewRect_.w, viewRect_.h};
         if (direct_) {
             SDL_RenderSetViewport(renderer, &view);
         }
-        painter_.Begin(renderer, viewRect_.w, viewRect_.h);
-        DrawWorld();
-        DrawOverlays();
+        DrawWorld(shown);
+        DrawOverlays(painter_);
         painter_.ResetClip();
         SDL_RenderSetViewport(renderer, nullptr);
         if (!direct_) {
@@ -118,8 +136,39 @@ void SdlRenderSystem::Render() {
     }
 }
 
-void SdlRenderSystem::DrawWorld() {
-    SDL_Renderer* renderer = display_.renderer();
+std::uint64_t SdlRenderSystem::Digest(const Shown& shown, int outW, int outH, bool drawable) {
+    FrameDigest digest;
+    digest.Put(viewRect_);
+    digest.Put(outW);
+    digest.Put(outH);
+    digest.Put(drawable);
+    if (!drawable) {
+        return digest.value();
+    }
+    digest.Put(background_);
+    digest.Put(shown.first);
+    digest.Put(shown.coverAt);
+    digest.Put(shown.cover);
+    for (std::size_t i = shown.first; i < placed_.size(); ++i) {
+        const Placed& p = placed_[i];
+        auto texture = p.sprite->Raster(rasters_, p.width, p.height);
+        if (!texture) {
+            continue;
+        }
+        digest.PutTexture(*texture);
+        digest.Put(p.dst);
+        digest.Put(p.color);
+        digest.Put(p.flipX);
+        digest.Put(p.flipY);
+        digest.Put(p.rotation);
+        digest.Put(p.pivot);
+    }
+    DigestPainter painter(painter_.size(), digest);
+    DrawOverlays(painter);
+    return digest.value();
+}
+
+SdlRenderSystem::Shown SdlRenderSystem::PlaceWorld() {
     Camera* camera = Camera::main();
     SpriteRegistry* registry = SpriteRegistry::Find(engine_);
     float unitsPerPixel = camera ? camera->UnitsPerPixel() : 0;
@@ -146,13 +195,17 @@ void SdlRenderSystem::DrawWorld() {
             Place(*d.renderer, eye, unitsPerPixel);
         }
     }
-    Shown shown = WhatShows();
+    background_ = camera ? camera->backgroundColor : Camera::kDefaultBackground;
+    return WhatShows();
+}
+
+void SdlRenderSystem::DrawWorld(const Shown& shown) {
+    SDL_Renderer* renderer = display_.renderer();
     if (shown.first == 0) {
-        Color background = camera ? camera->backgroundColor : Camera::kDefaultBackground;
         // A fill, not a clear: a clear would ignore the viewport and paint the bars too.
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, SdlChannel(background.r), SdlChannel(background.g),
-                               SdlChannel(background.b), 255);
+        SDL_SetRenderDrawColor(renderer, SdlChannel(background_.r), SdlChannel(background_.g),
+                               SdlChannel(background_.b), 255);
         SDL_RenderFillRect(renderer, nullptr);
     }
     for (std::size_t i = shown.first; i < placed_.size(); ++i) {
@@ -252,13 +305,15 @@ void SdlRenderSystem::Place(SpriteRenderer& r, Vec3 eye, float unitsPerPixel) {
                        flipX, flipY, t.rotation(), pivot});
 }
 
-void SdlRenderSystem::DrawOverlays() {
+void SdlRenderSystem::DrawOverlays(Painter& painter) {
     drawingOverlays_ = true;
     // The list stays put during the walk: an overlay may add or remove overlays as it draws.
     for (OverlayEntry& overlay : overlays_) {
         if (!overlay.removed) {
-            overlay.draw(painter_);
-            painter_.ResetClip();
+            overlay.draw(painter);
+            if (&painter == &painter_) {
+                painter_.ResetClip();
+            }
         }
     }
     drawingOverlays_ = false;

@@ -62,7 +62,6 @@ class SdlRenderSystem final : public RenderSystem {
 
     void UpdateView();
     void Render();
-    void DrawWorld();
     // Where and how a sprite is drawn in this frame, at `width` by `height` pixels.
     struct Placed {
         Sprite* sprite;
@@ -85,9 +84,14 @@ class SdlRenderSystem final : public RenderSystem {
         RectF cover;
     };
     Shown WhatShows();
+    // Where every sprite goes in this frame (placed_, background_), and what of it shows.
+    Shown PlaceWorld();
+    void DrawWorld(const Shown& shown);
+    // What this frame would draw, as a fingerprint (the overlays draw into it).
+    std::uint64_t Digest(const Shown& shown, int outW, int outH, bool drawable);
     // Draws a placed sprite, only outside `cover` when given.
     void DrawPlaced(const Placed& placed, const Texture& texture, const RectF* cover);
-    void DrawOverlays();
+    void DrawOverlays(Painter& painter);
     void Insert(OverlayEntry entry);
     void WriteDueScreenshots();
     // Empty when written, else why not, logged.
@@ -115,6 +119,11 @@ class SdlRenderSystem final : public RenderSystem {
     std::vector<MissedScreenshot> failedShots_;
     std::vector<Drawn> drawList_;
     std::vector<Placed> placed_;
+    Color background_;
+    // The last drawn frame: its digest and number. One in this many frames is drawn anyway.
+    static constexpr std::int64_t kRedrawFrames = 60;
+    std::uint64_t drawnDigest_ = 0;
+    std::int64_t drawnFrame_ = -kRedrawFrames;
     bool targetFailureLogged_ = false;
     int inputHook_ = 0;
     int renderHook_ = 0;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -106,6 +107,12 @@ RenderContext::~RenderContext() {
     // Takes every texture it made with it.
     SDL_DestroyRenderer(renderer);
     SDL_FreeFormat(rasterFormat);
+}
+
+std::uint64_t Texture::Impl::NextSerial() {
+    // Textures are made on the main thread; the atomic only keeps that from mattering.
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 Texture::Impl::~Impl() {

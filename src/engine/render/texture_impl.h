@@ -16,7 +16,7 @@ namespace engine {
 
 struct Texture::Impl {
     Impl(SDL_Texture* t, int w, int h, std::weak_ptr<RenderContext> owner)
-        : texture(t), width(w), height(h), context(std::move(owner)) {}
+        : texture(t), width(w), height(h), context(std::move(owner)), serial(NextSerial()) {}
     ~Impl();
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
@@ -31,6 +31,9 @@ struct Texture::Impl {
     int width;
     int height;
     std::weak_ptr<RenderContext> context;
+    // Never the same for two textures, even where one takes the memory of another since
+    // destroyed: what a frame digest knows a texture's pixels by, as they never change.
+    std::uint64_t serial;
     // Every pixel fully covers what lies below: drawn without blending unless faded, which
     // lets the software renderer scale it by its fast path.
     bool opaque = false;
@@ -53,6 +56,9 @@ struct Texture::Impl {
         int height;
     };
     std::vector<Band> bands;
+
+  private:
+    static std::uint64_t NextSerial();
 };
 
 // Bytes of pixels the texture holds, with its tinted and mirrored copies.

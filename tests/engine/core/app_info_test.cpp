@@ -7,6 +7,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "support/engine_fixture.h"
+#include "support/env_scope.h"
 
 namespace {
 
@@ -93,6 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadIdCase{"DashesMoved", "0123abcd0-000-0000-0000-0123456789ab\n"},
                       BadIdCase{"Blanks", "0123abcd 0000 0000 0000 0123456789ab\n"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(AppInfoTest, AHostThatNamesTheDeviceIsBelieved) {
+    testing_support::EnvScope model("PONDHOP_DEVICE_MODEL", "Android Pixel 7");
+    EXPECT_EQ(engine().app().deviceModel, "Android Pixel 7");
+}
 
 TEST_F(AppInfoTest, LanguageOptionReplacesTheSystemLocales) {
     options.lang = "ko";

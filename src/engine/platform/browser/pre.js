@@ -16,6 +16,14 @@ function dynCall(sig, ptr, args) {
   return getWasmTableEntry(ptr).apply(null, args || []);
 }
 
+// "Android 13; Pixel 7" from an Android browser's user agent, "iPhone" or "iPad" from Apple's.
+function deviceFromAgent(ua) {
+  var android = /Android [^;)]*;(?: [a-z]{2}[-_][A-Za-z]{2};)? ([^;)]+?)(?: Build\/[^;)]*)?\)/.exec(ua);
+  if (android && android[1] !== 'K') return 'Android ' + android[1].trim();
+  var apple = /\((iPhone|iPad|iPod)/.exec(ua);
+  return apple ? apple[1] : '';
+}
+
 (function () {
   var DATA = '/data';
   var query = new URLSearchParams(location.search);
@@ -25,6 +33,7 @@ function dynCall(sig, ptr, args) {
   // The data folder goes to IndexedDB after every atomic write (a rename into it).
   var syncing = false;
   var again = false;
+  var flushed = [];  // callbacks for the end of the sync that holds every write so far
   function persist() {
     if (syncing) { again = true; return; }
     syncing = true;
@@ -40,11 +49,21 @@ function dynCall(sig, ptr, args) {
           console.error('pondhop: ' + why);
         }
       }
-      if (again) { again = false; persist(); }
+      if (again) {
+        again = false;
+        persist();
+      } else {
+        flushed.splice(0).forEach(function (then) { then(err || null); });
+      }
       if (Module.onDataSaved) Module.onDataSaved(err || null);
     });
   }
   Module.persistData = persist;
+  // Calls `then` once everything written to the data folder so far is in the browser's storage.
+  Module.flushData = function (then) {
+    flushed.push(then);
+    if (syncing) again = true; else persist();
+  };
 
   function wait(name, promise) {
     addRunDependency(name);
@@ -82,6 +101,17 @@ function dynCall(sig, ptr, args) {
                                                                      : [navigator.language || 'en']);
     ENV.LANGUAGE = langs.map(function (l) { return l.replace('-', '_'); }).join(':');
     ENV.SDL_VIDEODRIVER = 'emscripten';
+    // The device model for the login: what the browser tells of its device, not the machine
+    // the WebAssembly thinks it runs on.
+    var agent = navigator.userAgentData;
+    var guess = deviceFromAgent(navigator.userAgent || '') || (agent && agent.platform) || navigator.platform;
+    if (guess) ENV.PONDHOP_DEVICE_MODEL = guess;
+    if (agent && agent.getHighEntropyValues) {
+      wait('device model', agent.getHighEntropyValues(['model', 'platform']).then(function (v) {
+        var named = [v.platform, v.model].filter(function (x) { return x; }).join(' ');
+        if (named) ENV.PONDHOP_DEVICE_MODEL = named;
+      }).catch(function () {}));
+    }
     if (query.get('lang')) args.push('--lang', query.get('lang'));
     if (query.get('fixed-dt')) args.push('--fixed-dt', query.get('fixed-dt'));
     if (query.get('level')) args.push('--level', query.get('level'));
