@@ -5,7 +5,8 @@
 namespace engine {
 
 std::string LogRepeats::CountLine(const std::string& text, std::size_t repeats) {
-    return text + " [repeated " + std::to_string(repeats) + " more times within " +
+    return text + " [repeated " + std::to_string(repeats) +
+           (repeats == 1 ? " more time within " : " more times within ") +
            std::to_string(static_cast<int>(kWindowSeconds)) + " s]";
 }
 

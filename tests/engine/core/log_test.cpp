@@ -133,13 +133,13 @@ TEST(LogRepeats, ARepeatedLineIsWrittenOnceAndThenItsCount) {
          {a, "x", a + " [repeated 2 more times within 10 s]", "later"}},
         {"AfterTheWindowALineStandsAgain",
          {{LogLevel::Info, "a", 0}, {LogLevel::Info, "a", 10.5}, {LogLevel::Info, "a", 11}},
-         {"a", "a", "a [repeated 1 more times within 10 s]"}},
+         {"a", "a", "a [repeated 1 more time within 10 s]"}},
         {"AnotherLevelIsAnotherLine",
          {{LogLevel::Info, "a", 0}, {LogLevel::Error, "a", 0}, {LogLevel::Error, "a", 0}},
-         {"a", "a", "a [repeated 1 more times within 10 s]"}},
+         {"a", "a", "a [repeated 1 more time within 10 s]"}},
         {"AClockThatGoesBackSettlesEverything",
          {{LogLevel::Info, "a", 50}, {LogLevel::Info, "a", 50}, {LogLevel::Info, "a", 0}},
-         {"a", "a [repeated 1 more times within 10 s]", "a"}},
+         {"a", "a [repeated 1 more time within 10 s]", "a"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
