@@ -122,6 +122,9 @@ int main(int argc, char** argv) {
     cli.add_option("--max-moves", settings.bounds.maxMoves, "longest move list searched")
         ->capture_default_str();
     cli.add_option("--jobs", settings.jobs, "moves played at once")->capture_default_str();
+    cli.add_option("--trials", settings.trials,
+                   "plays of each move with other random draws; all must agree")
+        ->capture_default_str();
     cli.add_option("--branching", branching, "snapshot (fork a reached state) or replay")
         ->check(CLI::IsMember({"snapshot", "replay"}))
         ->capture_default_str();

@@ -28,6 +28,10 @@ constexpr unsigned kCopySeconds = 60;
 constexpr float kWideOffset = 1.5F;
 // A drag shorter than this does not make a resting frog jump.
 constexpr float kShortestDrag = 1.3F;
+// How long a checked script's last hop is given to come down.
+constexpr double kLastLanding = 1.5;
+// The random draws of a move's further plays.
+constexpr std::uint64_t kTrialSeed = 7919;
 
 class TempDir {
   public:
@@ -146,6 +150,14 @@ const char* OutcomeName(Outcome o) {
     return "going";
 }
 
+// A level won moves on to another scene (after 4 s); a fall loads the level's own again.
+Outcome Ended(Driver& d, const std::string& scene) {
+    if (d.LoadsSinceStart() == 0) {
+        return LevelView(d.engine()).Result();
+    }
+    return d.engine().scenes().activeSceneName() != scene ? Outcome::Won : Outcome::Fell;
+}
+
 std::deque<engine::Json> Queue(const std::vector<engine::Json>& steps) {
     return {steps.begin(), steps.end()};
 }
@@ -185,7 +197,19 @@ class SearchRoot {
     // Plays `moves[i]` from the state `id`; every copy writes one result line.
     std::optional<engine::Json> Expand(Driver& driver, int id, const std::vector<Move>& moves,
                                        const std::shared_ptr<LinePipe>& pipe, bool& inCopy);
-    void Take(const std::string& line, int id, const std::vector<Move>& moves);
+    // One play's line; the plays of a move add up in `plays_`.
+    void Take(const std::string& line);
+    // What the plays of each move from `id` came to: wins and new states.
+    void Settle(int id, const std::vector<Move>& moves);
+
+    struct Plays {
+        int count = 0;
+        int won = 0;
+        bool fell = false;
+        std::string key;
+        std::string spots;
+    };
+    std::vector<Plays> plays_;
 
     const SearchSettings& settings_;
     const LinePipe& out_;
@@ -220,36 +244,55 @@ std::string SearchRoot::Bound() const {
     return {};
 }
 
-void SearchRoot::Take(const std::string& line, int id, const std::vector<Move>& moves) {
+void SearchRoot::Take(const std::string& line) {
     std::istringstream in(line);
     std::string tag;
-    std::size_t index = 0;
+    std::size_t play = 0;
     std::string outcome;
     std::string key;
     std::string spots;
-    if (!(in >> tag >> index >> outcome >> key >> spots) || tag != "R" || index >= moves.size()) {
+    auto trials = static_cast<std::size_t>(settings_.trials);
+    if (!(in >> tag >> play >> outcome >> key >> spots) || tag != "R" ||
+        play / trials >= plays_.size()) {
         return;
     }
     ++played_;
-    const Node& from = nodes_[static_cast<std::size_t>(id)];
-    if (outcome == "won") {
-        std::vector<Move> path = Path(id);
-        path.push_back(moves[index]);
-        wins_.push_back(std::move(path));
-        return;
+    Plays& p = plays_[play / trials];
+    ++p.count;
+    p.won += outcome == "won" ? 1 : 0;
+    p.fell = p.fell || outcome == "fell";
+    if (play % trials == 0) {
+        p.key = key;
+        p.spots = spots;
     }
-    if (outcome != "going" || !seen_.insert(key).second) {
-        return;
+}
+
+void SearchRoot::Settle(int id, const std::vector<Move>& moves) {
+    for (std::size_t i = 0; i < moves.size() && i < plays_.size(); ++i) {
+        const Plays& p = plays_[i];
+        if (p.count < settings_.trials || p.fell) {
+            continue;
+        }
+        if (p.won == p.count) {
+            std::vector<Move> path = Path(id);
+            path.push_back(moves[i]);
+            wins_.push_back(std::move(path));
+            continue;
+        }
+        // Some plays won and some did not: a lucky move, no state to go on from.
+        if (p.won > 0 || p.key.empty() || !seen_.insert(p.key).second) {
+            continue;
+        }
+        Node next;
+        next.parent = id;
+        next.move = moves[i];
+        next.moves = nodes_[static_cast<std::size_t>(id)].moves + 1;
+        next.frogs = ParseSpots(p.spots);
+        int out = FrogsOut(next.frogs);
+        nodes_.push_back(std::move(next));
+        int nextId = static_cast<int>(nodes_.size()) - 1;
+        open_.push({nodes_.back().moves + out, out, nextId});
     }
-    Node next;
-    next.parent = id;
-    next.move = moves[index];
-    next.moves = from.moves + 1;
-    next.frogs = ParseSpots(spots);
-    int out = FrogsOut(next.frogs);
-    nodes_.push_back(std::move(next));
-    int nextId = static_cast<int>(nodes_.size()) - 1;
-    open_.push({nodes_.back().moves + out, out, nextId});
 }
 
 std::optional<engine::Json> SearchRoot::Expand(Driver& driver, int id,
@@ -263,13 +306,19 @@ std::optional<engine::Json> SearchRoot::Expand(Driver& driver, int id,
     LineWriter writer = results.writer();
     float tolerance = settings_.tolerance;
     MoveTiming timing = settings_.timing;
-    auto playMove = [shared, pipe, writer, tolerance, timing](Driver& d, std::size_t index,
-                                                              std::vector<Move> before) {
-        before.push_back((*shared)[index]);
+    auto trials = static_cast<std::size_t>(std::max(1, settings_.trials));
+    plays_.assign(moves.size(), {});
+    std::string scene = settings_.game.scene;
+    auto playMove = [shared, pipe, writer, tolerance, timing, trials, scene](
+                        Driver& d, std::size_t index, std::vector<Move> before) {
+        if (index % trials != 0) {
+            d.engine().random().Seed(kTrialSeed + index);
+        }
+        before.push_back((*shared)[index / trials]);
         d.Play(Queue(Steps(before, timing)),
-               [pipe, writer, index, tolerance](Driver& at) -> std::optional<engine::Json> {
+               [pipe, writer, index, tolerance, scene](Driver& at) -> std::optional<engine::Json> {
                    LevelView view(at.engine());
-                   Outcome o = at.LoadsSinceStart() > 0 ? Outcome::Fell : view.Result();
+                   Outcome o = Ended(at, scene);
                    writer.Write("R " + std::to_string(index) + " " + OutcomeName(o) + " " +
                                 view.Key(tolerance) + " " + Spots(view.Frogs()) + ";");
                    EndCopy(0);
@@ -279,7 +328,7 @@ std::optional<engine::Json> SearchRoot::Expand(Driver& driver, int id,
     std::vector<Move> path = Path(id);
     Children children(settings_.jobs);
     if (settings_.branching == Branching::Replay) {
-        for (std::size_t i = 0; i < moves.size(); ++i) {
+        for (std::size_t i = 0; i < moves.size() * trials; ++i) {
             children.MakeRoom();
             std::fflush(nullptr);
             pid_t pid = fork();
@@ -291,11 +340,11 @@ std::optional<engine::Json> SearchRoot::Expand(Driver& driver, int id,
             }
             children.Add(pid);
             while (auto line = results.Read([] { return false; }, 0)) {
-                Take(*line, id, moves);
+                Take(*line);
             }
         }
         while (auto line = results.Read([&children] { return children.AnyRunning(); })) {
-            Take(*line, id, moves);
+            Take(*line);
         }
         return std::nullopt;
     }
@@ -307,7 +356,7 @@ std::optional<engine::Json> SearchRoot::Expand(Driver& driver, int id,
         alarm(kCopySeconds * 4);
         results.CloseReadEnd();
         int jobs = settings_.jobs;
-        std::size_t count = moves.size();
+        std::size_t count = moves.size() * trials;
         driver.Play(Queue(Steps(path, timing)),
                     [writer, count, jobs, playMove](Driver& d) -> std::optional<engine::Json> {
                         Children copies(jobs);
@@ -333,7 +382,7 @@ std::optional<engine::Json> SearchRoot::Expand(Driver& driver, int id,
         if (*line == "D") {
             break;
         }
-        Take(*line, id, moves);
+        Take(*line);
     }
     one.WaitAll();
     return std::nullopt;
@@ -379,6 +428,7 @@ std::optional<engine::Json> SearchRoot::Run(Driver& driver) {
         if (inCopy) {
             return step;
         }
+        Settle(top.id, moves);
         if (winsBefore == 0 && !wins_.empty()) {
             best = wins_.front().size();
         }
@@ -435,6 +485,7 @@ Check Verify(const Game& game, const std::vector<engine::Json>& steps, int seeds
         at.fps = fps;
         TempDir data;
         LinePipe out;
+        std::string scene = game.scene;
         pid_t pid = Boot(at, data.path(), [&](Driver& driver) -> std::optional<engine::Json> {
             out.CloseReadEnd();
             Children copies(jobs);
@@ -452,15 +503,18 @@ Check Verify(const Game& game, const std::vector<engine::Json>& steps, int seeds
                     if (scale != 1.0F) {
                         HopTuning::Provide(driver.engine(), {scale});
                     }
-                    driver.Play(Queue(steps),
-                                [&out, seed, scale](Driver& d) -> std::optional<engine::Json> {
-                                    bool won = d.LoadsSinceStart() == 0 &&
-                                               LevelView(d.engine()).Result() == Outcome::Won;
-                                    out.Write("V " + std::to_string(seed) + " " +
-                                              (scale != 1.0F ? "wide" : "plain") + " " +
-                                              (won ? "won" : "lost"));
-                                    EndCopy(0);
-                                });
+                    // The last hop of a script may still be in the air when it ends.
+                    std::deque<engine::Json> play = Queue(steps);
+                    play.push_back({{"wait", kLastLanding}});
+                    driver.Play(
+                        std::move(play),
+                        [&out, seed, scale, scene](Driver& d) -> std::optional<engine::Json> {
+                            bool won = Ended(d, scene) == Outcome::Won;
+                            out.Write("V " + std::to_string(seed) + " " +
+                                      (scale != 1.0F ? "wide" : "plain") + " " +
+                                      (won ? "won" : "lost"));
+                            EndCopy(0);
+                        });
                     return driver.Next();
                 }
             }

@@ -41,6 +41,9 @@ struct SearchSettings {
     float tolerance = 0.5F;  // frogs closer than this count as in the same place
     int candidates = 8;      // winning move lists to hand back for checking
     int jobs = 1;            // moves played at once
+    // Each move is played this many times from a state, with other random draws; it counts
+    // as a win only when every play wins and is dropped when any falls.
+    int trials = 3;
 };
 
 struct SearchResult {
