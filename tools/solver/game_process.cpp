@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -188,12 +187,7 @@ bool Children::AnyRunning() {
 
 void Children::WaitAll() {
     while (running_ > 0) {
-        int status = 0;
-        pid_t done = waitpid(-1, &status, 0);
-        if (done > 0 && std::getenv("SOLVER_DEBUG")) {
-            std::fprintf(stderr, "copy %d ended: %d\n", done, status);
-        }
-        if (done > 0 || errno == ECHILD) {
+        if (waitpid(-1, nullptr, 0) > 0 || errno == ECHILD) {
             --running_;
         }
     }

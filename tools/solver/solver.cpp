@@ -418,10 +418,6 @@ std::optional<engine::Json> SearchRoot::Run(Driver& driver) {
         }
         ++visited_;
         std::vector<Move> moves = MovesFrom(node.frogs, targets);
-        if (std::getenv("SOLVER_DEBUG")) {
-            std::fprintf(stderr, "expand %d: %zu frogs, %zu targets, %zu moves\n", top.id,
-                         node.frogs.size(), targets.size(), moves.size());
-        }
         bool inCopy = false;
         std::size_t winsBefore = wins_.size();
         auto step = Expand(driver, top.id, moves, results, inCopy);
