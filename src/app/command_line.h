@@ -33,6 +33,9 @@ struct CommandLine {
     bool software = false;
     // The window's first size (replays and previews shrink it; no flag sets it).
     engine::WindowSize window;
+    // False: frames are played but not drawn, and no sound is mixed (the solver, which forks
+    // the game; no flag sets it).
+    bool draw = true;
     // --verbose: the debug lines on the console too, not only warnings and errors.
     bool verbose = false;
     // The simulated ad network's behaviour: "ads.json" in the data folder, then --ads.

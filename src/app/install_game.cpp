@@ -15,7 +15,7 @@ engine::RenderSystem& InstallGame(engine::Engine& engine, GameSetup setup) {
     RegisterComponents(engine.components());
     setup.render.headless = setup.render.headless || engine.headless();
     engine::RenderSystem& renderer = engine::RenderSystem::Install(engine, setup.render);
-    engine::AudioSystem::Install(engine, engine.headless());
+    engine::AudioSystem::Install(engine, engine.headless(), setup.mixing);
     engine::Network::Install(engine);
     // Before any content: controllers need their loader, and bad physics settings stop here.
     engine::AnimationSystem::Of(engine);

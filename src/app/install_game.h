@@ -13,6 +13,9 @@ namespace app {
 struct GameSetup {
     engine::RenderOptions render;
     engine::platform::PlatformOptions platform;
+    // False: no sound mixer, not even a silent one (a process that forks copies of the game
+    // cannot keep a mixing thread, whose lock a copy could find taken for ever).
+    bool mixing = true;
 };
 
 // Assembles the game on an engine: every component type content may name, the renderer, the

@@ -87,6 +87,8 @@ int RunGame(const CommandLine& options, const std::function<void(engine::Engine&
         setup.render.software = options.software;
         setup.render.fontPath = options.fontPath;
         setup.render.window = options.window;
+        setup.render.draw = options.draw;
+        setup.mixing = options.draw;
         setup.platform.ads = options.ads;
         try {
             engine::RenderSystem& renderer = InstallGame(engine, setup);

@@ -14,6 +14,7 @@
 #include "gameplay/frog.h"
 #include "gameplay/game_mgr.h"
 #include "gameplay/gameplay_outlets.h"
+#include "gameplay/hop_tuning.h"
 #include "gameplay/stump.h"
 #include "gameplay/water_pool.h"
 
@@ -145,11 +146,13 @@ void JumpState::Fields(engine::BehaviourFieldTable& t) {
 
 void JumpState::OnStateEnter(engine::Animator& /*animator*/,
                              const engine::AnimatorStateInfo& /*state*/) {
-    engine::Random& random = engine::Engine::Current().random();
+    engine::Engine& e = engine::Engine::Current();
+    engine::Random& random = e.random();
     if (engine::SpriteRenderer* sprite = spRenderer()) {
         sprite->flipX = !(FocusMgr::Instance().CirclePos().x > frog->transform().position().x);
     }
-    offset = {random.Range(-kMaxOffset, kMaxOffset), random.Range(-kMaxOffset, kMaxOffset), 0};
+    float spread = kMaxOffset * HopTuning::OffsetScale(e);
+    offset = {random.Range(-spread, spread), random.Range(-spread, spread), 0};
 }
 
 void JumpState::OnStateUpdate(engine::Animator& /*animator*/,

@@ -41,8 +41,11 @@ void TrimToLength(Mix_Chunk& chunk) {
 
 }  // namespace
 
-std::shared_ptr<AudioDevice> AudioDevice::Open(bool headless) {
+std::shared_ptr<AudioDevice> AudioDevice::Open(bool headless, bool mixing) {
     auto device = std::make_shared<AudioDevice>(Key{});
+    if (!mixing) {
+        return device;
+    }
     std::string error;
     RouteSoundLibraryMessages();
     if (!headless) {

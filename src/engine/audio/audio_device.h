@@ -18,8 +18,9 @@ class AudioDevice : public std::enable_shared_from_this<AudioDevice> {
     enum class Kind { Device, Dummy, None };
     static constexpr int kChannels = 32;
 
-    // Never fails: falls back to the dummy driver, then to no mixer, logging one line.
-    static std::shared_ptr<AudioDevice> Open(bool headless);
+    // Never fails: falls back to the dummy driver, then to no mixer, logging one line. Without
+    // `mixing` there is no mixer from the start (and so no mixing thread).
+    static std::shared_ptr<AudioDevice> Open(bool headless, bool mixing = true);
 
     struct Key {
       private:

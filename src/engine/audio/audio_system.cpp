@@ -11,19 +11,20 @@
 
 namespace engine {
 
-AudioSystem& AudioSystem::Install(Engine& engine, bool headless) {
+AudioSystem& AudioSystem::Install(Engine& engine, bool headless, bool mixing) {
     if (AudioSystem* installed = Find(engine)) {
         return *installed;
     }
-    return engine.services().Provide(std::make_unique<AudioSystem>(Key{}, engine, headless));
+    return engine.services().Provide(
+        std::make_unique<AudioSystem>(Key{}, engine, headless, mixing));
 }
 
 AudioSystem* AudioSystem::Find(Engine& engine) {
     return engine.services().Find<AudioSystem>();
 }
 
-AudioSystem::AudioSystem(Key, Engine& engine, bool headless)
-    : engine_(engine), device_(AudioDevice::Open(headless)) {
+AudioSystem::AudioSystem(Key, Engine& engine, bool headless, bool mixing)
+    : engine_(engine), device_(AudioDevice::Open(headless, mixing)) {
     auto load = [device = device_, &store = engine.resources()](const std::filesystem::path& file,
                                                                 const std::string&) {
         auto bytes = store.Read(file);

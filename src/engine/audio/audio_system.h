@@ -22,8 +22,9 @@ class AudioSystem {
   public:
     using VoiceId = std::uint64_t;  // zero: none
 
-    // Installs the system once; a second call returns the one installed.
-    static AudioSystem& Install(Engine& engine, bool headless);
+    // Installs the system once; a second call returns the one installed. Without `mixing`,
+    // sounds keep their timing but nothing is mixed (see AudioDevice::Open).
+    static AudioSystem& Install(Engine& engine, bool headless, bool mixing = true);
     static AudioSystem* Find(Engine& engine);
 
     struct Key {
@@ -31,7 +32,7 @@ class AudioSystem {
         friend class AudioSystem;
         Key() = default;
     };
-    AudioSystem(Key, Engine& engine, bool headless);
+    AudioSystem(Key, Engine& engine, bool headless, bool mixing);
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;

@@ -25,6 +25,8 @@ struct RenderOptions {
     // The window's first size; the game letterboxes its 16:9 view into it. Sprites are
     // rasterised for the pixels they cover, so replays and previews run smaller.
     WindowSize window{};
+    // False: nothing is drawn (tools that only play); the view's size is still kept.
+    bool draw = true;
 };
 
 // Draws each frame in the Render phase: the background, the world's sprites through the main

@@ -20,6 +20,7 @@ namespace engine {
 
 SdlRenderSystem::SdlRenderSystem(Engine& engine, const RenderOptions& options)
     : engine_(engine),
+      draw_(options.draw),
       display_(options.title, options.window, options.headless, options.software),
       text_(display_.context(), options.fontPath),
       painter_(display_.context()),
@@ -75,6 +76,9 @@ void SdlRenderSystem::UpdateView() {
 
 void SdlRenderSystem::Render() {
     UpdateView();
+    if (!draw_) {
+        return;
+    }
     SDL_Renderer* renderer = display_.renderer();
     bool drawable = viewRect_.w > 0 && viewRect_.h > 0 && (direct_ || view_);
     auto [outW, outH] = display_.DrawableSize();

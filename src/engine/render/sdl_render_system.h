@@ -100,6 +100,7 @@ class SdlRenderSystem final : public RenderSystem {
     SDL_Texture* ReadSource(ViewRect& region) const;
 
     Engine& engine_;
+    bool draw_;
     Display display_;
     TtfText text_;
     SdlPainter painter_;

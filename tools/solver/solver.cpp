@@ -1,0 +1,566 @@
+#include "solver.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <queue>
+#include <sstream>
+#include <unordered_set>
+
+#include "game_process.h"
+#include "gameplay/hop_tuning.h"
+#include "level_view.h"
+
+namespace solver {
+
+namespace {
+
+// A forked copy of the game that hangs is ended after this long.
+constexpr unsigned kCopySeconds = 60;
+// Offsets of the hop enlarged by half, for the margin.
+constexpr float kWideOffset = 1.5F;
+// A drag shorter than this does not make a resting frog jump.
+constexpr float kShortestDrag = 1.3F;
+// How long a checked script's last hop is given to come down.
+constexpr double kLastLanding = 1.5;
+// The random draws of a move's further plays.
+constexpr std::uint64_t kTrialSeed = 7919;
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pondhop-solver-XXXXXX");
+        if (mkdtemp(pattern.data())) {
+            path_ = pattern;
+        }
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+long OwnKilobytes() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return use.ru_maxrss;
+}
+
+std::string Spots(const std::vector<FrogSpot>& frogs) {
+    std::string text;
+    char buffer[64];
+    for (const FrogSpot& f : frogs) {
+        std::snprintf(buffer, sizeof buffer, "%.3f,%.3f,%d,%d;", static_cast<double>(f.at.x),
+                      static_cast<double>(f.at.y), f.inPond ? 1 : 0, f.onStump ? 1 : 0);
+        text += buffer;
+    }
+    return text;
+}
+
+std::vector<FrogSpot> ParseSpots(const std::string& text) {
+    std::vector<FrogSpot> frogs;
+    std::istringstream in(text);
+    std::string one;
+    while (std::getline(in, one, ';')) {
+        FrogSpot f;
+        int pond = 0;
+        int stump = 0;
+        if (std::sscanf(one.c_str(), "%f,%f,%d,%d", &f.at.x, &f.at.y, &pond, &stump) == 4) {
+            f.inPond = pond != 0;
+            f.onStump = stump != 0;
+            frogs.push_back(f);
+        }
+    }
+    return frogs;
+}
+
+std::string MovesText(const std::vector<Move>& moves) {
+    std::string text;
+    char buffer[96];
+    for (const Move& m : moves) {
+        std::snprintf(buffer, sizeof buffer, " %.2f %.2f %.2f %.2f", static_cast<double>(m.from.x),
+                      static_cast<double>(m.from.y), static_cast<double>(m.to.x),
+                      static_cast<double>(m.to.y));
+        text += buffer;
+    }
+    return text;
+}
+
+std::vector<Move> ParseMoves(std::istringstream& in) {
+    std::vector<Move> moves;
+    Move m;
+    while (in >> m.from.x >> m.from.y >> m.to.x >> m.to.y) {
+        moves.push_back(m);
+    }
+    return moves;
+}
+
+// The drags worth trying from a state: every frog not in the pond to every target far enough
+// away to make it jump.
+std::vector<Move> MovesFrom(const std::vector<FrogSpot>& frogs,
+                            const std::vector<engine::Vec2>& targets) {
+    std::vector<Move> moves;
+    for (const FrogSpot& f : frogs) {
+        if (f.inPond) {
+            continue;
+        }
+        for (engine::Vec2 t : targets) {
+            if (engine::Vec2::Distance(f.at, t) > kShortestDrag) {
+                moves.push_back({f.at, t});
+            }
+        }
+    }
+    return moves;
+}
+
+int FrogsOut(const std::vector<FrogSpot>& frogs) {
+    int out = 0;
+    for (const FrogSpot& f : frogs) {
+        out += f.inPond ? 0 : 1;
+    }
+    return out;
+}
+
+const char* OutcomeName(Outcome o) {
+    switch (o) {
+        case Outcome::Won:
+            return "won";
+        case Outcome::Fell:
+            return "fell";
+        case Outcome::Going:
+            break;
+    }
+    return "going";
+}
+
+// A level won moves on to another scene (after 4 s); a fall loads the level's own again.
+Outcome Ended(Driver& d, const std::string& scene) {
+    if (d.LoadsSinceStart() == 0) {
+        return LevelView(d.engine()).Result();
+    }
+    return d.engine().scenes().activeSceneName() != scene ? Outcome::Won : Outcome::Fell;
+}
+
+std::deque<engine::Json> Queue(const std::vector<engine::Json>& steps) {
+    return {steps.begin(), steps.end()};
+}
+
+// The search's own process: the level at its start, and the states met so far.
+class SearchRoot {
+  public:
+    SearchRoot(const SearchSettings& settings, const LinePipe& out)
+        : settings_(settings), out_(out), start_(std::chrono::steady_clock::now()) {}
+
+    std::optional<engine::Json> Run(Driver& driver);
+
+  private:
+    struct Node {
+        int parent = -1;
+        Move move;
+        int moves = 0;
+        std::vector<FrogSpot> frogs;
+    };
+    struct Open {
+        int cost;
+        int out;
+        int id;
+        bool operator<(const Open& o) const {
+            if (cost != o.cost) {
+                return cost > o.cost;
+            }
+            if (out != o.out) {
+                return out > o.out;
+            }
+            return id > o.id;
+        }
+    };
+
+    std::vector<Move> Path(int id) const;
+    std::string Bound() const;
+    // Plays `moves[i]` from the state `id`; every copy writes one result line.
+    std::optional<engine::Json> Expand(Driver& driver, int id, const std::vector<Move>& moves,
+                                       const std::shared_ptr<LinePipe>& pipe, bool& inCopy);
+    // One play's line; the plays of a move add up in `plays_`.
+    void Take(const std::string& line);
+    // What the plays of each move from `id` came to: wins and new states.
+    void Settle(int id, const std::vector<Move>& moves);
+
+    struct Plays {
+        int count = 0;
+        int won = 0;
+        bool fell = false;
+        std::string key;
+        std::string spots;
+    };
+    std::vector<Plays> plays_;
+
+    const SearchSettings& settings_;
+    const LinePipe& out_;
+    std::chrono::steady_clock::time_point start_;
+    std::vector<Node> nodes_;
+    std::priority_queue<Open> open_;
+    std::unordered_set<std::string> seen_;
+    std::vector<std::vector<Move>> wins_;
+    std::size_t visited_ = 0;
+    std::size_t played_ = 0;
+};
+
+std::vector<Move> SearchRoot::Path(int id) const {
+    std::vector<Move> path;
+    for (int at = id; at > 0; at = nodes_[static_cast<std::size_t>(at)].parent) {
+        path.push_back(nodes_[static_cast<std::size_t>(at)].move);
+    }
+    return {path.rbegin(), path.rend()};
+}
+
+std::string SearchRoot::Bound() const {
+    const Bounds& b = settings_.bounds;
+    if (Seconds(start_) > b.seconds) {
+        return "time (" + std::to_string(static_cast<int>(b.seconds)) + " s)";
+    }
+    if (seen_.size() > b.states) {
+        return "states (" + std::to_string(b.states) + ")";
+    }
+    if (static_cast<std::size_t>(OwnKilobytes()) > b.megabytes * 1024) {
+        return "memory (" + std::to_string(b.megabytes) + " MB)";
+    }
+    return {};
+}
+
+void SearchRoot::Take(const std::string& line) {
+    std::istringstream in(line);
+    std::string tag;
+    std::size_t play = 0;
+    std::string outcome;
+    std::string key;
+    std::string spots;
+    auto trials = static_cast<std::size_t>(settings_.trials);
+    if (!(in >> tag >> play >> outcome >> key >> spots) || tag != "R" ||
+        play / trials >= plays_.size()) {
+        return;
+    }
+    ++played_;
+    Plays& p = plays_[play / trials];
+    ++p.count;
+    p.won += outcome == "won" ? 1 : 0;
+    p.fell = p.fell || outcome == "fell";
+    if (play % trials == 0) {
+        p.key = key;
+        p.spots = spots;
+    }
+}
+
+void SearchRoot::Settle(int id, const std::vector<Move>& moves) {
+    for (std::size_t i = 0; i < moves.size() && i < plays_.size(); ++i) {
+        const Plays& p = plays_[i];
+        if (p.count < settings_.trials || p.fell) {
+            continue;
+        }
+        if (p.won == p.count) {
+            std::vector<Move> path = Path(id);
+            path.push_back(moves[i]);
+            wins_.push_back(std::move(path));
+            continue;
+        }
+        // Some plays won and some did not: a lucky move, no state to go on from.
+        if (p.won > 0 || p.key.empty() || !seen_.insert(p.key).second) {
+            continue;
+        }
+        Node next;
+        next.parent = id;
+        next.move = moves[i];
+        next.moves = nodes_[static_cast<std::size_t>(id)].moves + 1;
+        next.frogs = ParseSpots(p.spots);
+        int out = FrogsOut(next.frogs);
+        nodes_.push_back(std::move(next));
+        int nextId = static_cast<int>(nodes_.size()) - 1;
+        open_.push({nodes_.back().moves + out, out, nextId});
+    }
+}
+
+std::optional<engine::Json> SearchRoot::Expand(Driver& driver, int id,
+                                               const std::vector<Move>& moves,
+                                               const std::shared_ptr<LinePipe>& pipe,
+                                               bool& inCopy) {
+    // A copy returns into the game's frame, above which nothing of this search stays: what it
+    // needs goes with it by value, the pipe among it (its end would close with the search).
+    auto shared = std::make_shared<const std::vector<Move>>(moves);
+    LinePipe& results = *pipe;
+    LineWriter writer = results.writer();
+    float tolerance = settings_.tolerance;
+    MoveTiming timing = settings_.timing;
+    auto trials = static_cast<std::size_t>(std::max(1, settings_.trials));
+    plays_.assign(moves.size(), {});
+    std::string scene = settings_.game.scene;
+    auto playMove = [shared, pipe, writer, tolerance, timing, trials, scene](
+                        Driver& d, std::size_t index, std::vector<Move> before) {
+        if (index % trials != 0) {
+            d.engine().random().Seed(kTrialSeed + index);
+        }
+        before.push_back((*shared)[index / trials]);
+        d.Play(Queue(Steps(before, timing)),
+               [pipe, writer, index, tolerance, scene](Driver& at) -> std::optional<engine::Json> {
+                   LevelView view(at.engine());
+                   Outcome o = Ended(at, scene);
+                   writer.Write("R " + std::to_string(index) + " " + OutcomeName(o) + " " +
+                                view.Key(tolerance) + " " + Spots(view.Frogs()) + ";");
+                   EndCopy(0);
+               });
+        return d.Next();
+    };
+    std::vector<Move> path = Path(id);
+    Children children(settings_.jobs);
+    if (settings_.branching == Branching::Replay) {
+        for (std::size_t i = 0; i < moves.size() * trials; ++i) {
+            children.MakeRoom();
+            std::fflush(nullptr);
+            pid_t pid = fork();
+            if (pid == 0) {
+                inCopy = true;
+                alarm(kCopySeconds);
+                results.CloseReadEnd();
+                return playMove(driver, i, path);
+            }
+            children.Add(pid);
+            while (auto line = results.Read([] { return false; }, 0)) {
+                Take(*line);
+            }
+        }
+        while (auto line = results.Read([&children] { return children.AnyRunning(); })) {
+            Take(*line);
+        }
+        return std::nullopt;
+    }
+    // Snapshot: one copy reaches the state, then forks a copy of itself for each move.
+    std::fflush(nullptr);
+    pid_t replayer = fork();
+    if (replayer == 0) {
+        inCopy = true;
+        alarm(kCopySeconds * 4);
+        results.CloseReadEnd();
+        int jobs = settings_.jobs;
+        std::size_t count = moves.size() * trials;
+        driver.Play(Queue(Steps(path, timing)),
+                    [writer, count, jobs, playMove](Driver& d) -> std::optional<engine::Json> {
+                        Children copies(jobs);
+                        for (std::size_t i = 0; i < count; ++i) {
+                            copies.MakeRoom();
+                            std::fflush(nullptr);
+                            pid_t pid = fork();
+                            if (pid == 0) {
+                                alarm(kCopySeconds);
+                                return playMove(d, i, {});
+                            }
+                            copies.Add(pid);
+                        }
+                        copies.WaitAll();
+                        writer.Write("D");
+                        EndCopy(0);
+                    });
+        return driver.Next();
+    }
+    Children one(1);
+    one.Add(replayer);
+    while (auto line = results.Read([&one] { return one.AnyRunning(); })) {
+        if (*line == "D") {
+            break;
+        }
+        Take(*line);
+    }
+    one.WaitAll();
+    return std::nullopt;
+}
+
+std::optional<engine::Json> SearchRoot::Run(Driver& driver) {
+    LevelView view(driver.engine());
+    std::vector<engine::Vec2> targets = view.Targets();
+    Node root;
+    root.frogs = view.Frogs();
+    nodes_.push_back(root);
+    seen_.insert(view.Key(settings_.tolerance));
+    open_.push({FrogsOut(root.frogs), FrogsOut(root.frogs), 0});
+    auto results = std::make_shared<LinePipe>();
+    std::string bound;
+    std::size_t best = 0;
+    while (!open_.empty()) {
+        bound = Bound();
+        if (!bound.empty()) {
+            break;
+        }
+        Open top = open_.top();
+        // Wins one move longer than the shortest are kept too, in case the shortest do not win
+        // every seed; nothing left in the queue can beat them.
+        if (!wins_.empty() && (static_cast<std::size_t>(top.cost) > best + 1 ||
+                               wins_.size() >= static_cast<std::size_t>(settings_.candidates))) {
+            break;
+        }
+        open_.pop();
+        const Node& node = nodes_[static_cast<std::size_t>(top.id)];
+        if (node.moves >= settings_.bounds.maxMoves) {
+            continue;
+        }
+        ++visited_;
+        std::vector<Move> moves = MovesFrom(node.frogs, targets);
+        bool inCopy = false;
+        std::size_t winsBefore = wins_.size();
+        auto step = Expand(driver, top.id, moves, results, inCopy);
+        if (inCopy) {
+            return step;
+        }
+        Settle(top.id, moves);
+        if (winsBefore == 0 && !wins_.empty()) {
+            best = wins_.front().size();
+        }
+    }
+    out_.Write("S " + std::to_string(visited_) + " " + std::to_string(seen_.size()) + " " +
+               std::to_string(played_) + " " + std::to_string(Seconds(start_)) + " " +
+               (bound.empty() ? std::string("-") : bound));
+    std::stable_sort(wins_.begin(), wins_.end(),
+                     [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    for (const auto& win : wins_) {
+        out_.Write("W" + MovesText(win));
+    }
+    EndCopy(0);
+}
+
+}  // namespace
+
+SearchResult Search(const SearchSettings& settings) {
+    SearchResult result;
+    TempDir data;
+    LinePipe out;
+    pid_t pid = Boot(settings.game, data.path(), [&settings, &out](Driver& driver) {
+        out.CloseReadEnd();
+        SearchRoot root(settings, out);
+        return root.Run(driver);
+    });
+    out.CloseWriteEnd();
+    Children child(1);
+    child.Add(pid);
+    while (auto line = out.Read([&child] { return child.AnyRunning(); })) {
+        std::istringstream in(*line);
+        std::string tag;
+        in >> tag;
+        if (tag == "S") {
+            result.started = true;
+            std::string bound;
+            in >> result.visited >> result.seen >> result.movesPlayed >> result.seconds;
+            std::getline(in, bound);
+            bound.erase(0, bound.find_first_not_of(' '));
+            result.bound = bound == "-" ? std::string() : bound;
+        } else if (tag == "W") {
+            result.wins.push_back(ParseMoves(in));
+        }
+    }
+    child.WaitAll();
+    return result;
+}
+
+Check Verify(const Game& game, const std::vector<engine::Json>& steps, int seeds,
+             const std::vector<double>& rates, int jobs) {
+    Check check;
+    for (double fps : rates) {
+        Game at = game;
+        at.fps = fps;
+        TempDir data;
+        LinePipe out;
+        std::string scene = game.scene;
+        pid_t pid = Boot(at, data.path(), [&](Driver& driver) -> std::optional<engine::Json> {
+            out.CloseReadEnd();
+            Children copies(jobs);
+            for (int seed = 1; seed <= seeds; ++seed) {
+                for (float scale : {1.0F, kWideOffset}) {
+                    copies.MakeRoom();
+                    std::fflush(nullptr);
+                    pid_t copy = fork();
+                    if (copy != 0) {
+                        copies.Add(copy);
+                        continue;
+                    }
+                    alarm(kCopySeconds);
+                    driver.engine().random().Seed(static_cast<std::uint64_t>(seed));
+                    if (scale != 1.0F) {
+                        HopTuning::Provide(driver.engine(), {scale});
+                    }
+                    // The last hop of a script may still be in the air when it ends.
+                    std::deque<engine::Json> play = Queue(steps);
+                    play.push_back({{"wait", kLastLanding}});
+                    driver.Play(
+                        std::move(play),
+                        [&out, seed, scale, scene](Driver& d) -> std::optional<engine::Json> {
+                            bool won = Ended(d, scene) == Outcome::Won;
+                            out.Write("V " + std::to_string(seed) + " " +
+                                      (scale != 1.0F ? "wide" : "plain") + " " +
+                                      (won ? "won" : "lost"));
+                            EndCopy(0);
+                        });
+                    return driver.Next();
+                }
+            }
+            copies.WaitAll();
+            EndCopy(0);
+        });
+        out.CloseWriteEnd();
+        Children child(1);
+        child.Add(pid);
+        int plain = 0;
+        int wide = 0;
+        while (auto line = out.Read([&child] { return child.AnyRunning(); })) {
+            std::istringstream in(*line);
+            std::string tag;
+            int seed = 0;
+            std::string kind;
+            std::string result;
+            if (!(in >> tag >> seed >> kind >> result) || tag != "V") {
+                continue;
+            }
+            bool won = result == "won";
+            ++(kind == "wide" ? wide : plain);
+            if (kind == "wide") {
+                ++check.wideRuns;
+                check.wideWins += won ? 1 : 0;
+            } else {
+                ++check.runs;
+                check.wins += won ? 1 : 0;
+                if (!won) {
+                    check.lost.push_back(std::to_string(static_cast<int>(fps)) + "/" +
+                                         std::to_string(seed));
+                }
+            }
+        }
+        child.WaitAll();
+        // A copy that never answered (it hung, or the level did not start) lost.
+        std::string rate = std::to_string(static_cast<int>(fps));
+        for (; plain < seeds; ++plain) {
+            ++check.runs;
+            check.lost.push_back(rate + "/no answer");
+        }
+        check.wideRuns += seeds - std::min(wide, seeds);
+    }
+    return check;
+}
+
+long PeakKilobytes() {
+    rusage use{};
+    getrusage(RUSAGE_CHILDREN, &use);
+    return use.ru_maxrss;
+}
+
+}  // namespace solver
