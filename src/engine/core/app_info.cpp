@@ -1,12 +1,11 @@
 #include "engine/core/app_info.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <random>
-#include <sstream>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/platform_facts.h"
 #include "engine/core/strings.h"
 
 #ifndef PONDHOP_VERSION
@@ -18,39 +17,6 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-fs::path DefaultDataDir() {
-    if (auto xdg = Env("XDG_DATA_HOME"); !xdg.empty()) {
-        return fs::path(xdg) / "pondhop";
-    }
-    if (auto home = Env("HOME"); !home.empty()) {
-        return fs::path(home) / ".local" / "share" / "pondhop";
-    }
-    return fs::current_path() / "pondhop-data";
-}
-
-std::string DeviceModel() {
-    // Set by a host that knows better than the machine's firmware: the page, from its browser.
-    if (auto model = Env("PONDHOP_DEVICE_MODEL"); !model.empty()) {
-        return model;
-    }
-    for (const char* file :
-         {"/sys/devices/virtual/dmi/id/product_name", "/sys/firmware/devicetree/base/model"}) {
-        if (auto text = ReadFile(file)) {
-            std::string model(Trim(*text));
-            std::erase(model, '\0');
-            if (!model.empty()) {
-                return model;
-            }
-        }
-    }
-    return "Linux PC";
-}
 
 constexpr std::size_t kDeviceIdLength = 36;
 
@@ -117,31 +83,6 @@ std::string DeviceId(const fs::path& dataDir) {
     return id;
 }
 
-std::vector<std::string> SystemLocales() {
-    std::vector<std::string> tags;
-    auto add = [&](std::string locale) {
-        std::string tag = LocaleToTag(std::move(locale));
-        if (!tag.empty() && std::find(tags.begin(), tags.end(), tag) == tags.end()) {
-            tags.push_back(tag);
-        }
-    };
-    // LANGUAGE is a preference list; the others name one locale.
-    std::stringstream list(Env("LANGUAGE"));
-    for (std::string item; std::getline(list, item, ':');) {
-        add(item);
-    }
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (auto value = Env(name); !value.empty()) {
-            add(value);
-            break;
-        }
-    }
-    if (tags.empty()) {
-        tags.push_back("en");
-    }
-    return tags;
-}
-
 }  // namespace
 
 std::string LocaleToTag(std::string locale) {
@@ -162,13 +103,17 @@ std::string LocaleToTag(std::string locale) {
 AppInfo AppInfo::Detect(fs::path assetsDir, fs::path dataDir, const std::string& lang) {
     AppInfo info;
     info.assetsDir = std::move(assetsDir);
-    info.persistentDataDir = dataDir.empty() ? DefaultDataDir() : std::move(dataDir);
+    PlatformFacts device = DetectPlatformFacts();
+    info.platform = device.platform;
+    info.persistentDataDir =
+        dataDir.empty() ? std::move(device.defaultDataDir) : std::move(dataDir);
     std::error_code ec;
     fs::create_directories(info.persistentDataDir, ec);
     info.version = PONDHOP_VERSION;
-    info.deviceModel = DeviceModel();
+    info.deviceModel = std::move(device.model);
     info.deviceId = DeviceId(info.persistentDataDir);
-    info.preferredLocales = lang.empty() ? SystemLocales() : std::vector<std::string>{lang};
+    info.preferredLocales =
+        lang.empty() ? std::move(device.locales) : std::vector<std::string>{lang};
     return info;
 }
 
