@@ -106,7 +106,22 @@ void AudioSystem::Pause(VoiceId voice) {
 void AudioSystem::Resume(VoiceId voice) {
     if (Voice* v = FindVoice(voice); v && v->paused) {
         v->paused = false;
-        device_->Resume(v->channel);
+        if (!resting_) {
+            device_->Resume(v->channel);
+        }
+    }
+}
+
+void AudioSystem::Rest(bool rest) {
+    resting_ = rest;
+    for (auto& [id, v] : voices_) {
+        if (!v.paused) {
+            if (rest) {
+                device_->Pause(v.channel);
+            } else {
+                device_->Resume(v.channel);
+            }
+        }
     }
 }
 
@@ -153,6 +168,12 @@ void AudioSystem::Advance() {
     double now = engine_.time().unscaledTime();
     double elapsed = now - lastClock_;
     lastClock_ = now;
+    if (engine_.time().hidden() != resting_) {
+        Rest(engine_.time().hidden());
+    }
+    if (resting_) {
+        return;  // what rests keeps its place
+    }
     std::int64_t frame = engine_.time().frameCount();
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;

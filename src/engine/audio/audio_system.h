@@ -79,6 +79,9 @@ class AudioSystem {
         std::int64_t startFrame = 0;
     };
     void Advance();
+    // Pauses or resumes every voice the game has not paused itself, while the window or the
+    // page is hidden.
+    void Rest(bool rest);
     const Voice* FindVoice(VoiceId voice) const;
     Voice* FindVoice(VoiceId voice);
 
@@ -87,6 +90,7 @@ class AudioSystem {
     std::map<VoiceId, Voice> voices_;
     VoiceId nextVoice_ = 1;
     double lastClock_ = 0;
+    bool resting_ = false;
     int hook_ = 0;
     bool warnedChannels_ = false;
 };

@@ -9,7 +9,7 @@ int Time::BeginFrame(double realDelta) {
     ++frameCount_;
     unscaledDeltaTime_ = realDelta;
     unscaledTime_ += realDelta;
-    deltaTime_ = realDelta * static_cast<double>(timeScale_);
+    deltaTime_ = hidden_ ? 0.0 : realDelta * static_cast<double>(timeScale_);
     time_ += deltaTime_;
     fixedAccumulator_ += deltaTime_;
     int steps = 0;

@@ -21,6 +21,11 @@ class Time {
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
 
+    // While the window or the page is hidden, game time stands still whatever the time scale
+    // (which the game owns and keeps), and the sound rests with it; real time goes on.
+    bool hidden() const { return hidden_; }
+    void SetHidden(bool hidden) { hidden_ = hidden; }
+
     int targetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
@@ -39,6 +44,7 @@ class Time {
     double fixedTime_ = 0;
     double fixedAccumulator_ = 0;
     float timeScale_ = 1;
+    bool hidden_ = false;
     int targetFrameRate_ = 60;
     std::int64_t frameCount_ = 0;
 };

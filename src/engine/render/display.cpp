@@ -228,9 +228,11 @@ void Display::Pump(Engine& engine) {
             // does, and gets it back in the foreground.
             case SDL_APP_WILLENTERBACKGROUND:
                 PushFocus(false, input);
+                engine.time().SetHidden(true);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
                 PushFocus(true, input);
+                engine.time().SetHidden(false);
                 break;
             case SDL_APP_LOWMEMORY: {
                 std::size_t released = engine.resources().ReleaseUnused();
@@ -242,6 +244,13 @@ void Display::Pump(Engine& engine) {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                     e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     PushFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED, input);
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                           e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    engine.time().SetHidden(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                           e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                           e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+                    engine.time().SetHidden(false);
                 }
                 break;
             default:

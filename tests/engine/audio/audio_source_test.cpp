@@ -189,5 +189,31 @@ TEST_F(AudioSourceTest, WithoutAnAudioSystemASourceWarnsOnceAndStaysSilent) {
     EXPECT_EQ(log().Count("AudioSource on \"Speaker\": no audio system; not playing"), 1U);
 }
 
+// A hidden window or page: game time stands still and every sound rests where it is, and both
+// go on when it shows again; a sound the game paused itself stays paused.
+TEST_F(AudioSourceTest, AHiddenWindowRestsTheSoundAndTheGameTimeWhereTheyAre) {
+    AudioSource& source = Source(Clip("Beep", 0.5));
+    source.Play();
+    Step(10);
+    const double gameTime = engine().time().time();
+    engine().time().SetHidden(true);
+    Step(40);
+    EXPECT_NEAR(engine().time().time(), gameTime, kTolerance);
+    EXPECT_NEAR(source.time(), 0.2, kTolerance);
+    EXPECT_TRUE(source.isPlaying()) << "the game still counts it as playing";
+    source.Pause();
+    source.UnPause();
+    engine().time().SetHidden(false);
+    Step(14);
+    EXPECT_NEAR(source.time(), 0.48, kTolerance);
+    source.Pause();
+    engine().time().SetHidden(true);
+    Step(2);
+    engine().time().SetHidden(false);
+    Step(10);
+    EXPECT_TRUE(source.isPaused());
+    EXPECT_NEAR(source.time(), 0.48, kTolerance);
+}
+
 }  // namespace
 }  // namespace audio_test

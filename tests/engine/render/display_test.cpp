@@ -183,4 +183,37 @@ TEST_F(Display, InstallingAgainReplacesTheRenderSystem) {
     EXPECT_TRUE(SameColor(second.ReadPixel(640, 360), kRed));
 }
 
+// A window minimised or hidden, or an application sent to the background, stops game time
+// until it is back; real time goes on.
+TEST_F(Display, AHiddenWindowStopsGameTimeTillItIsBack) {
+    render();
+    auto push = [](Uint32 type, Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = windowEvent;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    Step();
+    for (auto [hide, show] :
+         {std::pair{std::pair<Uint32, Uint8>{SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED},
+                    std::pair<Uint32, Uint8>{SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED}},
+          std::pair{std::pair<Uint32, Uint8>{SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN},
+                    std::pair<Uint32, Uint8>{SDL_WINDOWEVENT, SDL_WINDOWEVENT_SHOWN}},
+          std::pair{std::pair<Uint32, Uint8>{SDL_APP_WILLENTERBACKGROUND, 0},
+                    std::pair<Uint32, Uint8>{SDL_APP_DIDENTERFOREGROUND, 0}}}) {
+        push(hide.first, hide.second);
+        Step();
+        const double game = engine().time().time();
+        const double real = engine().time().unscaledTime();
+        Step(5);
+        EXPECT_TRUE(engine().time().hidden());
+        EXPECT_DOUBLE_EQ(engine().time().time(), game);
+        EXPECT_GT(engine().time().unscaledTime(), real);
+        push(show.first, show.second);
+        Step(5);
+        EXPECT_FALSE(engine().time().hidden());
+        EXPECT_GT(engine().time().time(), game);
+    }
+}
+
 }  // namespace
