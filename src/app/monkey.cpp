@@ -1,5 +1,6 @@
 #include "app/monkey.h"
 
+#include "app/monkey_controls.h"
 #include "app/script_hooks.h"
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/event_system.h"
 #include "frame/scenes_mgr.h"
 
 namespace app {
@@ -34,8 +36,11 @@ double Allowed(const engine::Json& step) {
 }
 
 // The debug panel's button that deletes the progress on purpose.
+constexpr const char* kWipeLabel = "删档";
+
 bool WipesProgress(const engine::Json& step) {
-    return step.value("control", std::string()).find("\"删档\"") != std::string::npos;
+    return step.value("control", std::string()).find(std::string("\"") + kWipeLabel + "\"") !=
+           std::string::npos;
 }
 
 // Sanitizers keep shadow memory and freed blocks aside: no measure of the game's own.
@@ -134,6 +139,16 @@ void Monkey::Watch() {
     if (runner_->failed()) {
         Fail("an input step could not run");
         return;
+    }
+    // A press may reach another control than the one on screen when it was planned (a page
+    // that closed in between, seed 70412): the wipe button pressed is a wipe asked for.
+    if (auto* events = engine::EventSystem::current()) {
+        engine::GameObject* pressed = events->pressedGameObject();
+        if (pressed && pressed != lastPressed_ && LabelOf(*pressed) == kWipeLabel) {
+            wipeAsked_ = true;
+            wipeAskedAfterLoads_ = engine_.scenes().loadCount();
+        }
+        lastPressed_ = pressed;
     }
     if (engine_.scenes().loadCount() != loads_) {
         SceneLoaded();

@@ -83,6 +83,7 @@ class Monkey {
     // A step that may delete the progress on purpose, and the scene loads there had been when
     // it was taken: only a load after it can show the deletion.
     bool wipeAsked_ = false;
+    const engine::GameObject* lastPressed_ = nullptr;  // compared only, never followed
     std::int64_t wipeAskedAfterLoads_ = 0;
     bool quitByGame_ = false;
     std::string failure_;

@@ -56,15 +56,6 @@ class Collect : public engine::UiVisitor {
     std::vector<engine::GameObject*> found;
 };
 
-std::string LabelOf(engine::GameObject& object) {
-    for (engine::Text* text : object.GetComponentsInChildren<engine::Text>()) {
-        if (!text->text().empty()) {
-            return text->text();
-        }
-    }
-    return "";
-}
-
 }  // namespace
 
 std::vector<TappableControl> TappableControls(engine::Engine& engine) {
@@ -137,6 +128,15 @@ std::optional<TappableControl> ControlAt(engine::Engine& engine, engine::Vec2 at
         return control;
     }
     return std::nullopt;
+}
+
+std::string LabelOf(engine::GameObject& object) {
+    for (engine::Text* text : object.GetComponentsInChildren<engine::Text>()) {
+        if (!text->text().empty()) {
+            return text->text();
+        }
+    }
+    return "";
 }
 
 std::string Describe(const TappableControl& control) {

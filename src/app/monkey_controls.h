@@ -34,6 +34,9 @@ std::vector<TappableControl> TappableControls(engine::Engine& engine);
 // The control a tap at `at` (pixels) would reach now, if any.
 std::optional<TappableControl> ControlAt(engine::Engine& engine, engine::Vec2 at);
 
+// The first text under `object`, its label, or empty.
+std::string LabelOf(engine::GameObject& object);
+
 // The name, and the label in quotes when there is one.
 std::string Describe(const TappableControl& control);
 

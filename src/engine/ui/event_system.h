@@ -29,6 +29,10 @@ class EventSystem : public Component {
     // Sends deselect to the old selection and select to the new one.
     void SetSelectedGameObject(GameObject* object);
 
+    // The object that took the press now held, or null: what a press reached, whatever was
+    // on screen when it was made.
+    GameObject* pressedGameObject() const { return data_.pointerPress.get(); }
+
     // Whether the pointer was over an interface target when events were last processed.
     bool IsPointerOverGameObject() const { return data_.pointerCurrentRaycast.get() != nullptr; }
 
