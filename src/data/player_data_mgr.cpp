@@ -218,14 +218,20 @@ void PlayerDataMgr::RecordWin(std::int32_t id) {
     saveData.completeTuto = true;
     auto& won = saveData.completeLevels;
     if (std::find(won.begin(), won.end(), id) == won.end()) {
+        saveData.starAmount += StarEarnedBy(id);
         won.push_back(id);
-        saveData.starAmount = Saturate(std::int64_t{saveData.starAmount} + 1);
     }
     std::int32_t next = id + 1;
     if (!IsUnlockLevel(next) && DataMgr::Instance().LevelConfig().HasID(next)) {
         saveData.unlockedLevels.push_back(next);
     }
     SaveData();
+}
+
+std::int32_t PlayerDataMgr::StarEarnedBy(std::int32_t id) const {
+    const auto& won = saveData.completeLevels;
+    bool first = std::find(won.begin(), won.end(), id) == won.end();
+    return first && saveData.starAmount < std::numeric_limits<std::int32_t>::max() ? 1 : 0;
 }
 
 void PlayerDataMgr::SaveFirstEnterGame(bool b) {

@@ -51,6 +51,9 @@ class PlayerDataMgr : public BaseManager<PlayerDataMgr> {
     // time) and the next level unlocked, so that no stop between writes can leave a won
     // level's successor locked.
     void RecordWin(std::int32_t id);
+    // The star a win of `id` would earn now: one for a first win, none when the count can grow
+    // no more.
+    std::int32_t StarEarnedBy(std::int32_t id) const;
     void SaveFirstEnterGame(bool b);
     // Writes the settings file only: no preferences, no listeners.
     void SaveSettingData(bool musicOn, bool sfxOn, bool vibrationOn);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "data/data_mgr.h"
 #include "data/player_data_mgr.h"
@@ -130,13 +129,10 @@ void GameMgr::OnFrogIntoWater() {
         engine::DoMove(*mainCam, {pool.x, pool.y, -1}, kWinMove).SetEase(engine::Ease::OutQuad);
     }
     if (hud) {
-        // The star is counted as the win step will count it, 4 s from now.
-        const SaveData& save = PlayerDataMgr::Instance().saveData;
-        std::int32_t earned = Contains(save.completeLevels, levelID) ? 0 : 1;
-        if (save.starAmount == std::numeric_limits<std::int32_t>::max()) {
-            earned = 0;  // the store keeps the count where it is
-        }
-        hud->LevelWon(earned, save.starAmount + earned);
+        // The star as the win step will count it, 4 s from now.
+        PlayerDataMgr& store = PlayerDataMgr::Instance();
+        std::int32_t earned = store.StarEarnedBy(levelID);
+        hud->LevelWon(earned, store.StarAmount() + earned);
     }
     if (waterPool) {
         waterPool->ShowFrog();

@@ -206,7 +206,7 @@ void GamePanel::HintBtnOnClick() {
     } else {
         GameNetWorkHttp::SendEventAdPoint(3, 1);
         engine::Ref<GamePanel> self = this;
-        SDKMgr::ShowRewardedAd(RewardedAnswer::For(*run, "hint ad", [self] {
+        SDKMgr::ShowRewardedAd(RewardedAnswer::For(*run, "hint ad", [self](GameMgr&) {
             if (GamePanel* panel = self.get()) {
                 UIManager::Instance().ShowPanel<HintPanel>("HintPanel", E_UI_Layer::Mid);
                 panel->hintAdIsPlayed = true;
@@ -232,12 +232,8 @@ void GamePanel::SkipBtnOnClick() {
         run->LoadNext();
     } else {
         GameNetWorkHttp::SendEventAdPoint(2, 1);
-        engine::Ref<GameMgr> asked(run);
-        SDKMgr::ShowSkipAd(RewardedAnswer::For(*run, "skip ad", [asked] {
-            if (GameMgr* gm = asked.get()) {
-                gm->LoadNext();
-            }
-        }));
+        SDKMgr::ShowSkipAd(
+            RewardedAnswer::For(*run, "skip ad", [](GameMgr& asked) { asked.LoadNext(); }));
     }
     GameNetWorkHttp::SendEventLevelPoint(levelID, LevelReportType::Skip, 1);
 }

@@ -10,7 +10,7 @@
 #include "sdk/sdk_mgr.h"
 
 ADRewardedCallBack RewardedAnswer::For(GameMgr& run, const char* step,
-                                       std::function<void()> onReward) {
+                                       std::function<void(GameMgr&)> onReward) {
     engine::Ref<GameMgr> asked(&run);
     auto told = std::make_shared<bool>(false);
     return [asked, step, onReward = std::move(onReward), told](RewardAdCallBack code, bool reward) {
@@ -20,7 +20,7 @@ ADRewardedCallBack RewardedAnswer::For(GameMgr& run, const char* step,
         }
         if (code == RewardAdCallBack::OnAdClosed) {
             if (reward && onReward) {
-                onReward();
+                onReward(*gm);
             }
             return;
         }

@@ -16,6 +16,8 @@ struct RewardedAnswer {
     static constexpr std::int32_t kNoVideoTextId = 33;
     static constexpr const char* kNoAd = "无广告";
 
-    // `onReward` runs on a close with reward; `step` names the request in the log.
-    static ADRewardedCallBack For(GameMgr& run, const char* step, std::function<void()> onReward);
+    // `onReward` runs on a close with reward, with the run that asked; `step` names the request
+    // in the log.
+    static ADRewardedCallBack For(GameMgr& run, const char* step,
+                                  std::function<void(GameMgr&)> onReward);
 };

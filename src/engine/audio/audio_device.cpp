@@ -135,18 +135,18 @@ std::shared_ptr<AudioClip> AudioDevice::Decode(const std::filesystem::path& file
         frameBytes = BytesPerSample(format) * channels;
     } else {
         // Without a mixer only the length matters; SDL itself reads WAV files.
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec wav{};
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        if (!SDL_LoadWAV_RW(in, 1, &spec, &buffer, &length)) {
+        if (!SDL_LoadWAV_RW(in, 1, &wav, &buffer, &length)) {
             throw ContentError(file.string() + ": not a sound that can be decoded (" +
                                SDL_GetError() + ")");
         }
         SDL_FreeWAV(buffer);
-        impl->frequency = spec.freq;
-        impl->channels = spec.channels;
+        impl->frequency = wav.freq;
+        impl->channels = wav.channels;
         bytes = length;
-        frameBytes = BytesPerSample(spec.format) * spec.channels;
+        frameBytes = BytesPerSample(wav.format) * wav.channels;
     }
     impl->frames = frameBytes > 0 ? bytes / frameBytes : 0;
     if (impl->frames <= 0 || impl->frequency <= 0) {
