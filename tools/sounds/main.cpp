@@ -35,8 +35,8 @@ namespace fs = std::filesystem;
 constexpr double kMusicQuality = 4;
 constexpr double kEffectQuality = 5;
 // A file encoded elsewhere (another libvorbis, a maths library that rounds the last bit of the
-// synthesis differently) may differ in its bytes; it still matches when it is no further from
-// the description's sound than this encoder's own output, within this share.
+// synthesis differently) may differ in its bytes; it still matches when the codec took it no
+// further from the description's sound than this machine's encoding, by this factor of energy.
 constexpr double kCodecErrorMargin = 1.25;
 // The codec's noise at a loop's two ends may happen to step or bend the join more than the
 // music does around it: a click. Qualities a little above the one asked for each place that
@@ -143,27 +143,29 @@ double CodecError(const sounds::MonoPcm& decoded, const sounds::MonoPcm& made) {
     return energy;
 }
 
-bool Matches(const sounds::MonoPcm& made, const std::string& encoded, const fs::path& file,
-             std::string& why) {
+enum class Match { Bytes, Sound, Differs };
+
+Match Compare(const sounds::MonoPcm& made, const std::string& encoded, const fs::path& file,
+              std::string& why) {
     auto kept = ReadFile(file);
     if (kept == encoded) {
-        return true;
+        return Match::Bytes;
     }
     auto keptPcm = kept ? sounds::DecodeOgg(*kept) : std::nullopt;
     if (!keptPcm) {
         why = "missing, damaged or not a mono Ogg Vorbis file";
-        return false;
+        return Match::Differs;
     }
     auto ours = sounds::DecodeOgg(encoded);
     if (!ours || keptPcm->rate != ours->rate || keptPcm->samples.size() != ours->samples.size()) {
         why = "length or rate differs";
-        return false;
+        return Match::Differs;
     }
     if (CodecError(*keptPcm, made) > kCodecErrorMargin * CodecError(*ours, made) + 1) {
         why = "the sound differs";
-        return false;
+        return Match::Differs;
     }
-    return true;
+    return Match::Sound;
 }
 
 void Report(const std::string& name, bool loop, const sounds::MonoPcm& pcm,
@@ -283,12 +285,18 @@ int main(int argc, char** argv) {
         bool loop = clip.value("kind", "") == "music";
         if (check) {
             std::string why;
-            if (!Matches(pcm, encoded.bytes, file, why)) {
-                std::fprintf(stderr, "%s: %s; run pondhop_sounds to write it again\n",
-                             file.string().c_str(), why.c_str());
-                ++failures;
-            } else {
-                std::printf("%-20s up to date\n", name.c_str());
+            switch (Compare(pcm, encoded.bytes, file, why)) {
+                case Match::Bytes:
+                    std::printf("%-20s up to date\n", name.c_str());
+                    break;
+                case Match::Sound:
+                    std::printf("%-20s up to date (other bytes, the same sound)\n", name.c_str());
+                    break;
+                case Match::Differs:
+                    std::fprintf(stderr, "%s: %s; run pondhop_sounds to write it again\n",
+                                 file.string().c_str(), why.c_str());
+                    ++failures;
+                    break;
             }
             continue;
         }
