@@ -98,7 +98,8 @@ struct Encoded {
 // The clip's file; throws when libvorbis cannot make one.
 Encoded Encode(const json& clip, const sounds::MonoPcm& pcm) {
     sounds::OggSettings settings = SettingsOf(clip);
-    int tries = settings.silentLead ? 1 : kJoinTries;
+    bool loop = !settings.silentLead;  // only a loop has a join to keep smooth
+    int tries = loop ? kJoinTries : 1;
     std::optional<Encoded> first;
     for (int i = 0; i < tries; ++i) {
         sounds::OggSettings attempt = settings;
@@ -107,7 +108,7 @@ Encoded Encode(const json& clip, const sounds::MonoPcm& pcm) {
         if (!encoded) {
             throw std::invalid_argument("libvorbis cannot encode at this sampleRate and quality");
         }
-        if (settings.silentLead || JoinsSmoothly(*encoded)) {
+        if (!loop || JoinsSmoothly(*encoded)) {
             return {std::move(*encoded), attempt.quality};
         }
         if (!first) {
