@@ -49,7 +49,7 @@ function(pondhop_web_page target)
     if(PONDHOP_WEB_FONT)
         target_link_options(${target} PRIVATE "SHELL:--preload-file ${PONDHOP_WEB_FONT}@/fonts/pondhop.otf")
     endif()
-    # The content as the page ships it (tools/web/stage_assets.py): sounds as Ogg Vorbis.
+    # The content as the page ships it (tools/web/stage_assets.py).
     file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
     set(stamp ${PROJECT_BINARY_DIR}/assets.stamp)
     add_custom_command(OUTPUT ${stamp}

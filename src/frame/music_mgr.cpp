@@ -1,7 +1,17 @@
 #include "frame/music_mgr.h"
 
+#include "engine/core/log.h"
 #include "frame/mono_mgr.h"
 #include "frame/res_mgr.h"
+
+namespace {
+
+// Why a sound is not heard: a damaged file has said why once when it failed to load.
+void WarnMissing(const std::string& path) {
+    engine::Debug::LogWarning("no sound clip \"" + path + "\": it is not played");
+}
+
+}  // namespace
 
 MusicMgr::MusicMgr() {
     MonoMgr::Instance().AddUpdateListener(engine::Action(this, &MusicMgr::CleanUp));
@@ -15,11 +25,14 @@ void MusicMgr::PlayBkMusic(const std::string& name) {
         bgmSource = &object.AddComponent<engine::AudioSource>();
     }
     ResMgr::Instance().LoadAsync<engine::AudioClip>(
-        "Music/BK/" + name, [this](std::shared_ptr<engine::AudioClip> clip) {
+        "Music/BK/" + name, [this, name](std::shared_ptr<engine::AudioClip> clip) {
             if (!bgmSource) {
                 return;
             }
             // A missing track leaves the source without one: the music stops.
+            if (!clip) {
+                WarnMissing("Music/BK/" + name);
+            }
             bgmSource->clip = std::move(clip);
             bgmSource->SetLoop(true);
             bgmSource->SetVolume(bgmVolume);
@@ -64,7 +77,10 @@ void MusicMgr::PlaySound(const std::string& name, bool isLoop, float volume,
     SoundObject();
     ResMgr::Instance().LoadAsync<engine::AudioClip>(
         "Music/Sound/" + name,
-        [this, isLoop, volume, callBack](std::shared_ptr<engine::AudioClip> clip) {
+        [this, name, isLoop, volume, callBack](std::shared_ptr<engine::AudioClip> clip) {
+            if (!clip) {
+                WarnMissing("Music/Sound/" + name);
+            }
             auto& source = SoundObject().AddComponent<engine::AudioSource>();
             source.clip = std::move(clip);
             source.SetLoop(isLoop);

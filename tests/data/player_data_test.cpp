@@ -516,7 +516,7 @@ TEST_F(ReadOnlyFolder, FailedWritesLeaveTheOldFileInPlace) {
 class Global : public Store {
   protected:
     void SetUp() override {
-        Asset("Resources/Music/BK/BGM.wav", audio_test::WavBytes(audio_test::Tone(1.0)));
+        Asset("Resources/Music/BK/BGM.ogg", audio_test::OggBytes(audio_test::Tone(1.0)));
         Store::SetUp();
         engine::AudioSystem::Install(engine(), true);
     }

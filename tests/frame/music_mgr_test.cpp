@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <string>
+
 #include "engine/audio/audio_system.h"
 #include "frame/music_mgr.h"
 #include "support/engine_fixture.h"
@@ -10,14 +12,17 @@ namespace {
 class Music : public testing_support::EngineFixture {
   protected:
     void SetUp() override {
+        using audio_test::OggBytes;
         using audio_test::Tone;
-        using audio_test::WavBytes;
         Asset("Scenes/A.json", R"({"objects": []})");
         Asset("Scenes/B.json", R"({"objects": []})");
-        Asset("Resources/Music/BK/BGM.wav", WavBytes(Tone(1.0)));
-        Asset("Resources/Music/BK/BGM_Main.wav", WavBytes(Tone(2.0)));
-        Asset("Resources/Music/Sound/ClickUI.wav", WavBytes(Tone(0.1)));
-        Asset("Resources/Music/Sound/FrogJump.wav", WavBytes(Tone(0.3)));
+        Asset("Resources/Music/BK/BGM.ogg", OggBytes(Tone(1.0)));
+        Asset("Resources/Music/BK/BGM_Main.ogg", OggBytes(Tone(2.0)));
+        Asset("Resources/Music/Sound/ClickUI.ogg", OggBytes(Tone(0.1)));
+        Asset("Resources/Music/Sound/FrogJump.ogg", OggBytes(Tone(0.3)));
+        // Cut short, as a broken download leaves it.
+        std::string splash = OggBytes(Tone(0.5));
+        Asset("Resources/Music/Sound/WaterSplash.ogg", splash.substr(0, splash.size() / 2));
         engine::AudioSystem::Install(engine(), true);
         ASSERT_TRUE(engine().scenes().LoadNow("A"));
     }
@@ -68,6 +73,7 @@ TEST_F(Music, TheTrackLoopsAcrossScenesAndTheLastArrivalWins) {
     Step(2);
     EXPECT_FALSE(source->clip);
     EXPECT_FALSE(source->isPlaying());
+    EXPECT_TRUE(log().Contains("no sound clip \"Music/BK/Nothing\": it is not played"));
 }
 
 TEST_F(Music, OneShotEffectsGoTheFrameAfterTheyEnd) {
@@ -107,20 +113,37 @@ TEST_F(Music, ChangingTheEffectVolumeSetsEverySourceExactly) {
     EXPECT_FLOAT_EQ(music().SoundVolume(), 1);
 }
 
-TEST_F(Music, AMissingEffectIsASourceWithoutAClipGoneNextFrame) {
-    bool delivered = false;
-    bool hadClip = true;
-    bool playing = true;
-    music().PlaySound("NoSuchSound", false, [&](engine::AudioSource* s) {
-        delivered = true;
-        hadClip = static_cast<bool>(s->clip);
-        playing = s->isPlaying();
-    });
-    Step(3);
-    EXPECT_TRUE(delivered);
-    EXPECT_FALSE(hadClip);
-    EXPECT_FALSE(playing);
-    EXPECT_EQ(music().SoundCount(), 0U);
+TEST_F(Music, AMissingOrDamagedEffectIsASourceWithoutAClipGoneNextFrame) {
+    struct Case {
+        const char* name;
+        const char* why;  // the line that says why, besides the warning of every play
+    };
+    const Case cases[] = {
+        {"NoSuchSound", nullptr},
+        {"WaterSplash", "WaterSplash.ogg: not a sound that can be decoded"},
+    };
+    for (const Case& c : cases) {
+        log().Clear();
+        bool delivered = false;
+        bool hadClip = true;
+        bool playing = true;
+        music().PlaySound(c.name, false, [&](engine::AudioSource* s) {
+            delivered = true;
+            hadClip = static_cast<bool>(s->clip);
+            playing = s->isPlaying();
+        });
+        Step(3);
+        EXPECT_TRUE(delivered) << c.name;
+        EXPECT_FALSE(hadClip) << c.name;
+        EXPECT_FALSE(playing) << c.name;
+        EXPECT_EQ(music().SoundCount(), 0U) << c.name;
+        EXPECT_TRUE(log().Contains(std::string("no sound clip \"Music/Sound/") + c.name +
+                                   "\": it is not played"))
+            << c.name;
+        if (c.why) {
+            EXPECT_TRUE(log().Contains(c.why)) << c.name;
+        }
+    }
 }
 
 }  // namespace

@@ -5,9 +5,7 @@
 #include <iterator>
 #include <numbers>
 
-#ifdef PONDHOP_HAVE_VORBISENC
-#include <vorbis/vorbisenc.h>
-#endif
+#include "ogg_file.h"
 
 namespace audio_test {
 
@@ -112,82 +110,22 @@ std::optional<Pcm> ReadWav(const std::filesystem::path& file) {
     return std::nullopt;
 }
 
-#ifdef PONDHOP_HAVE_VORBISENC
+std::string OggBytes(const Pcm& pcm) {
+    sounds::MonoPcm mono{pcm.rate, pcm.samples};
+    return sounds::EncodeOgg(mono, sounds::OggSettings{}).value();
+}
 
-std::optional<std::string> OggBytes(const Pcm& pcm) {
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 1, pcm.rate, 0.4F) != 0) {
-        vorbis_info_clear(&info);
+std::optional<Pcm> ReadOgg(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
         return std::nullopt;
     }
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
-
-    std::string out;
-    ogg_page page;
-    auto write = [&out](const ogg_page& p) {
-        out.append(reinterpret_cast<const char*>(p.header), static_cast<std::size_t>(p.header_len));
-        out.append(reinterpret_cast<const char*>(p.body), static_cast<std::size_t>(p.body_len));
-    };
-    ogg_packet header;
-    ogg_packet headerComment;
-    ogg_packet headerCode;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &headerComment);
-    ogg_stream_packetin(&stream, &headerCode);
-    while (ogg_stream_flush(&stream, &page) != 0) {
-        write(page);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto mono = sounds::DecodeOgg(bytes);
+    if (!mono) {
+        return std::nullopt;
     }
-    auto drain = [&] {
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page) != 0) {
-                    write(page);
-                }
-            }
-        }
-    };
-    constexpr std::size_t kBlock = 1024;
-    for (std::size_t done = 0; done < pcm.samples.size(); done += kBlock) {
-        std::size_t n = std::min(kBlock, pcm.samples.size() - done);
-        float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
-        for (std::size_t i = 0; i < n; ++i) {
-            buffer[0][i] = static_cast<float>(pcm.samples[done + i]) / 32768.0F;
-        }
-        vorbis_analysis_wrote(&dsp, static_cast<int>(n));
-        drain();
-    }
-    vorbis_analysis_wrote(&dsp, 0);
-    drain();
-    while (ogg_stream_flush(&stream, &page) != 0) {
-        write(page);
-    }
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return out;
+    return Pcm{mono->rate, 1, std::move(mono->samples)};
 }
-
-#else
-
-std::optional<std::string> OggBytes(const Pcm&) {
-    return std::nullopt;
-}
-
-#endif
 
 }  // namespace audio_test

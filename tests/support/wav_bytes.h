@@ -24,7 +24,9 @@ std::string WavBytes(const Pcm& pcm);
 Pcm Tone(double seconds, int rate = 44100, int channels = 1);
 // Reads a 16-bit PCM WAV file; nothing when it is not one.
 std::optional<Pcm> ReadWav(const std::filesystem::path& file);
-// An Ogg Vorbis file's bytes holding `pcm` (mono), when the encoder library is at hand.
-std::optional<std::string> OggBytes(const Pcm& pcm);
+// An Ogg Vorbis file's bytes holding `pcm` (mono), made as the sound generator makes them.
+std::string OggBytes(const Pcm& pcm);
+// Decodes a mono Ogg Vorbis file; nothing when it is not one or is damaged.
+std::optional<Pcm> ReadOgg(const std::filesystem::path& file);
 
 }  // namespace audio_test

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wav_file.h"
+#include "pcm.h"
 
 namespace sounds {
 

@@ -2,17 +2,19 @@
 //
 //   pondhop_sounds [--check] DESCRIPTION OUTPUT_DIR [CLIP...]
 //
-// Writes OUTPUT_DIR/<clip name>.wav for every clip (or only those named) and prints each
-// clip's numbers: length, size, peak and loudness, and for loops how smoothly the end joins
-// the start. With --check it writes nothing and fails when a file in OUTPUT_DIR differs from
-// what the description makes.
+// Writes OUTPUT_DIR/<clip name>.ogg (Ogg Vorbis) for every clip (or only those named) and
+// prints each clip's numbers: length, size, peak and loudness, and for loops how smoothly the
+// end joins the start. With --check it writes nothing and fails when a file in OUTPUT_DIR
+// differs from what the description makes.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -21,15 +23,26 @@
 #include "clip_stats.h"
 #include "effect_synth.h"
 #include "music_synth.h"
-#include "wav_file.h"
+#include "ogg_file.h"
 
 namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-// Rounding of the last bit may differ between maths libraries; anything more is a change.
-constexpr int kCheckTolerance = 2;
+// Vorbis quality: music is most of the bytes and stays clean at 4; effects are short and
+// sharp, and 5 keeps their attacks crisp for a few hundred bytes more.
+constexpr double kMusicQuality = 4;
+constexpr double kEffectQuality = 5;
+// A file encoded elsewhere (another libvorbis, a maths library that rounds the last bit of the
+// synthesis differently) may differ in its bytes; it still matches when the codec took it no
+// further from the description's sound than this machine's encoding, by this factor of energy.
+constexpr double kCodecErrorMargin = 1.25;
+// The codec's noise at a loop's two ends may happen to step or bend the join more than the
+// music does around it: a click. Qualities a little above the one asked for each place that
+// noise differently; the first of them that keeps the join smooth is taken.
+constexpr int kJoinTries = 10;
+constexpr double kJoinQualityStep = 0.1;
 
 sounds::MonoPcm Quantise(const sounds::Buffer& buffer, int rate) {
     sounds::MonoPcm pcm;
@@ -57,35 +70,122 @@ sounds::MonoPcm Render(const json& clip) {
     throw std::invalid_argument("unknown kind \"" + kind + "\"");
 }
 
-bool Matches(const sounds::MonoPcm& made, const fs::path& file, std::string& why) {
-    auto kept = sounds::ReadWav(file);
-    if (!kept) {
-        why = "missing or not a mono 16-bit WAV file";
-        return false;
+sounds::OggSettings SettingsOf(const json& clip) {
+    bool loop = clip.at("kind") == "music";
+    sounds::OggSettings settings;
+    settings.quality = clip.value("quality", loop ? kMusicQuality : kEffectQuality);
+    if (settings.quality < -1 || settings.quality > 10) {
+        throw std::invalid_argument("quality must lie in -1..10");
     }
-    if (kept->rate != made.rate || kept->samples.size() != made.samples.size()) {
-        why = "length or rate differs";
-        return false;
-    }
-    for (std::size_t i = 0; i < made.samples.size(); ++i) {
-        if (std::abs(made.samples[i] - kept->samples[i]) > kCheckTolerance) {
-            why = "sample " + std::to_string(i) + " differs";
-            return false;
-        }
-    }
-    return true;
+    settings.silentLead = !loop;
+    return settings;
 }
 
-void Report(const std::string& name, bool loop, const sounds::MonoPcm& pcm, std::uintmax_t bytes) {
+bool JoinsSmoothly(const std::string& encoded) {
+    auto decoded = sounds::DecodeOgg(encoded);
+    if (!decoded) {
+        return false;
+    }
+    sounds::ClipStats heard = sounds::Measure(*decoded);
+    return heard.seamJump <= heard.nearJump && heard.seamBend <= heard.nearBend;
+}
+
+struct Encoded {
+    std::string bytes;
+    double quality = 0;
+};
+
+// The clip's file; throws when libvorbis cannot make one.
+Encoded Encode(const json& clip, const sounds::MonoPcm& pcm) {
+    sounds::OggSettings settings = SettingsOf(clip);
+    bool loop = !settings.silentLead;  // only a loop has a join to keep smooth
+    int tries = loop ? kJoinTries : 1;
+    std::optional<Encoded> first;
+    for (int i = 0; i < tries; ++i) {
+        sounds::OggSettings attempt = settings;
+        attempt.quality = std::min(10.0, settings.quality + i * kJoinQualityStep);
+        auto encoded = sounds::EncodeOgg(pcm, attempt);
+        if (!encoded) {
+            throw std::invalid_argument("libvorbis cannot encode at this sampleRate and quality");
+        }
+        if (!loop || JoinsSmoothly(*encoded)) {
+            return {std::move(*encoded), attempt.quality};
+        }
+        if (!first) {
+            first = Encoded{std::move(*encoded), attempt.quality};
+        }
+    }
+    std::fprintf(stderr, "pondhop_sounds: clip \"%s\": the codec makes its join click\n",
+                 clip.value("name", "").c_str());
+    return *first;
+}
+
+std::optional<std::string> ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The energy of what the codec changed: `decoded` against `made` after the decoder's silent
+// lead, if any.
+double CodecError(const sounds::MonoPcm& decoded, const sounds::MonoPcm& made) {
+    if (decoded.samples.size() < made.samples.size()) {
+        return HUGE_VAL;
+    }
+    std::size_t lead = decoded.samples.size() - made.samples.size();
+    double energy = 0;
+    for (std::size_t i = 0; i < decoded.samples.size(); ++i) {
+        double want = i < lead ? 0.0 : made.samples[i - lead];
+        double diff = decoded.samples[i] - want;
+        energy += diff * diff;
+    }
+    return energy;
+}
+
+enum class Match { Bytes, Sound, Differs };
+
+Match Compare(const sounds::MonoPcm& made, const std::string& encoded, const fs::path& file,
+              std::string& why) {
+    auto kept = ReadFile(file);
+    if (kept == encoded) {
+        return Match::Bytes;
+    }
+    auto keptPcm = kept ? sounds::DecodeOgg(*kept) : std::nullopt;
+    if (!keptPcm) {
+        why = "missing, damaged or not a mono Ogg Vorbis file";
+        return Match::Differs;
+    }
+    auto ours = sounds::DecodeOgg(encoded);
+    if (!ours || keptPcm->rate != ours->rate || keptPcm->samples.size() != ours->samples.size()) {
+        why = "length or rate differs";
+        return Match::Differs;
+    }
+    if (CodecError(*keptPcm, made) > kCodecErrorMargin * CodecError(*ours, made) + 1) {
+        why = "the sound differs";
+        return Match::Differs;
+    }
+    return Match::Sound;
+}
+
+void Report(const std::string& name, bool loop, const sounds::MonoPcm& pcm,
+            const Encoded& encoded) {
+    // The numbers of the sound as made; after the codec, the join and the ends as heard.
     sounds::ClipStats stats = sounds::Measure(pcm);
+    auto decoded = sounds::DecodeOgg(encoded.bytes);
+    sounds::ClipStats heard = decoded ? sounds::Measure(*decoded) : sounds::ClipStats{};
     double seconds = static_cast<double>(pcm.samples.size()) / pcm.rate;
-    std::printf("%-20s %6.2f s %5d Hz %8ju bytes  peak %5.1f dB  rms %5.1f dB", name.c_str(),
-                seconds, pcm.rate, bytes, stats.peakDb, stats.rmsDb);
+    std::printf("%-20s %6.2f s %5d Hz q %.1f %7zu bytes  peak %5.1f dB  rms %5.1f dB", name.c_str(),
+                seconds, pcm.rate, encoded.quality, encoded.bytes.size(), stats.peakDb,
+                stats.rmsDb);
     if (loop) {
-        std::printf("  seam jump %d (near %d) bend %d (near %d)\n", stats.seamJump, stats.nearJump,
-                    stats.seamBend, stats.nearBend);
+        std::printf("  seam jump %d (near %d) bend %d (near %d), heard %d (%d) %d (%d)\n",
+                    stats.seamJump, stats.nearJump, stats.seamBend, stats.nearBend, heard.seamJump,
+                    heard.nearJump, heard.seamBend, heard.nearBend);
     } else {
-        std::printf("  head %d tail %d\n", stats.head, stats.tail);
+        std::printf("  head %d tail %d, heard %d %d\n", stats.head, stats.tail, heard.head,
+                    heard.tail);
     }
 }
 
@@ -94,12 +194,14 @@ int CountStrays(const fs::path& outputDir, const std::set<std::string>& describe
     int strays = 0;
     std::error_code ec;
     for (const auto& entry : fs::recursive_directory_iterator(outputDir, ec)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".wav") {
+        std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".ogg" && extension != ".wav")) {
             continue;
         }
         fs::path relative = entry.path().lexically_relative(outputDir);
         std::string name = relative.replace_extension().generic_string();
-        if (!described.contains(name)) {
+        // Two files of one name would leave the game to choose between them.
+        if (extension != ".ogg" || !described.contains(name)) {
             std::fprintf(stderr, "%s: no clip of the description makes it\n",
                          entry.path().string().c_str());
             ++strays;
@@ -170,35 +272,46 @@ int main(int argc, char** argv) {
             continue;
         }
         sounds::MonoPcm pcm;
+        Encoded encoded;
         try {
             pcm = Render(clip);
+            encoded = Encode(clip, pcm);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "pondhop_sounds: %s: clip \"%s\": %s\n",
                          description.string().c_str(), name.c_str(), e.what());
             ++failures;
             continue;
         }
-        fs::path file = outputDir / (name + ".wav");
+        fs::path file = outputDir / (name + ".ogg");
         bool loop = clip.value("kind", "") == "music";
         if (check) {
             std::string why;
-            if (!Matches(pcm, file, why)) {
-                std::fprintf(stderr, "%s: %s; run pondhop_sounds to write it again\n",
-                             file.string().c_str(), why.c_str());
-                ++failures;
-            } else {
-                std::printf("%-20s up to date\n", name.c_str());
+            switch (Compare(pcm, encoded.bytes, file, why)) {
+                case Match::Bytes:
+                    std::printf("%-20s up to date\n", name.c_str());
+                    break;
+                case Match::Sound:
+                    std::printf("%-20s up to date (other bytes, the same sound)\n", name.c_str());
+                    break;
+                case Match::Differs:
+                    std::fprintf(stderr, "%s: %s; run pondhop_sounds to write it again\n",
+                                 file.string().c_str(), why.c_str());
+                    ++failures;
+                    break;
             }
             continue;
         }
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);
-        if (!sounds::WriteWav(file, pcm)) {
+        std::ofstream out(file, std::ios::binary);
+        out.write(encoded.bytes.data(), static_cast<std::streamsize>(encoded.bytes.size()));
+        out.close();
+        if (!out) {
             std::fprintf(stderr, "pondhop_sounds: cannot write %s\n", file.string().c_str());
             ++failures;
             continue;
         }
-        Report(name, loop, pcm, fs::file_size(file, ec));
+        Report(name, loop, pcm, encoded);
     }
     if (check && only.empty()) {
         failures += CountStrays(outputDir, seen);

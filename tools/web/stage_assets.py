@@ -1,16 +1,11 @@
 #!/usr/bin/python3
-"""Copies the game's content for the page's data file: without the level solutions, and with
-every WAV clip as Ogg Vorbis, a tenth of its size, which the page's SDL_mixer plays as the
-desktop's does. The game addresses clips without their extension, so the content is unchanged
-for it. Files already staged from the same source are kept."""
+"""Copies the game's content for the page's data file, without the level solutions. Files
+already staged from the same source are kept."""
 import argparse
 import pathlib
 import shutil
-import subprocess
 
 SKIPPED = {"Solutions"}
-# Vorbis quality: the clips are synthesised tones, clean at this setting.
-QUALITY = "3"
 
 
 def main():
@@ -25,16 +20,11 @@ def main():
         if relative.parts[0] in SKIPPED or not source.is_file():
             continue
         target = args.out / relative
-        if source.suffix == ".wav":
-            target = target.with_suffix(".ogg")
         wanted.add(target)
         if target.is_file() and target.stat().st_mtime >= source.stat().st_mtime:
             continue
         target.parent.mkdir(parents=True, exist_ok=True)
-        if source.suffix == ".wav":
-            subprocess.run(["oggenc", "-Q", "-q", QUALITY, "--serial", "1", "-o", str(target), str(source)], check=True)
-        else:
-            shutil.copy2(source, target)
+        shutil.copy2(source, target)
     for old in sorted(args.out.rglob("*"), reverse=True):
         if old.is_file() and old not in wanted:
             old.unlink()

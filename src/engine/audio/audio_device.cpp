@@ -4,9 +4,11 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <optional>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clip_impl.h"
+#include "engine/audio/ogg_vorbis_length.h"
 #include "engine/audio/sound_library_log.h"
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
@@ -61,7 +63,7 @@ std::shared_ptr<AudioDevice> AudioDevice::Open(bool headless, bool mixing) {
         return device;
     }
     Debug::LogWarning("audio: SDL's dummy audio driver did not start either (" + dummyError +
-                      "); sounds keep their timing but only WAV files decode");
+                      "); sounds keep their timing, read from WAV and Ogg Vorbis files");
     return device;
 }
 
@@ -116,6 +118,17 @@ std::shared_ptr<AudioClip> AudioDevice::Decode(const std::filesystem::path& file
     auto impl = std::make_unique<AudioClip::Impl>();
     std::int64_t bytes = 0;
     int frameBytes = 1;
+    // The mixer plays what it can of a file cut short, without a word; refused here instead.
+    std::optional<SoundLength> oggLength;
+    if (encoded.starts_with("OggS")) {
+        oggLength = ReadOggVorbisLength(encoded);
+        if (!oggLength) {
+            SDL_RWclose(in);
+            throw ContentError(file.string() +
+                               ": not a sound that can be decoded (not a whole "
+                               "Ogg Vorbis file)");
+        }
+    }
     if (kind_ != Kind::None) {
         Mix_Chunk* chunk = Mix_LoadWAV_RW(in, 1);
         if (!chunk) {
@@ -133,8 +146,14 @@ std::shared_ptr<AudioClip> AudioDevice::Decode(const std::filesystem::path& file
         impl->channels = channels;
         bytes = chunk->alen;
         frameBytes = BytesPerSample(format) * channels;
+    } else if (oggLength) {
+        // Without a mixer only the length matters, which the file's pages tell.
+        SDL_RWclose(in);
+        impl->frequency = oggLength->frequency;
+        impl->channels = oggLength->channels;
+        bytes = oggLength->frames;  // frames, at one "byte" each
     } else {
-        // Without a mixer only the length matters; SDL itself reads WAV files.
+        // SDL itself reads WAV files.
         SDL_AudioSpec wav{};
         Uint8* buffer = nullptr;
         Uint32 length = 0;

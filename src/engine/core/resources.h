@@ -29,7 +29,7 @@ class ResourceRequest : public AsyncOperation {
 
 // The packaged resources under assets/Resources, addressed by path without extension
 // ("UI/Canvas", "Music/Sound/ClickUI"). What a file holds is told by the part of its name
-// after the first dot: "Canvas.json" is a template, "ClickUI.wav" a clip. Each kind's loader
+// after the first dot: "Canvas.json" is a template, "ClickUI.ogg" a clip. Each kind's loader
 // is registered by the engine module that owns the kind. Loaded assets are kept and shared.
 class ResourceStore {
   public:

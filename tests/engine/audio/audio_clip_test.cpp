@@ -4,6 +4,9 @@
 #include <malloc.h>
 #endif
 
+#include <string>
+#include <vector>
+
 #include "audio_fixture.h"
 
 namespace audio_test {
@@ -11,7 +14,50 @@ namespace {
 
 using engine::AudioClip;
 
-class AudioClipTest : public AudioFixture {};
+struct BrokenCase {
+    const char* file;
+    std::string bytes;
+};
+
+// Damaged Ogg Vorbis files, as a cut download or a bad copy leaves them.
+std::vector<BrokenCase> BrokenOggFiles() {
+    std::string ogg = OggBytes(Tone(0.5));
+    std::string otherStream = ogg;
+    otherStream[otherStream.rfind("OggS") + 14] ^= 1;  // the last page's serial number
+    return {
+        {"NotVorbis.ogg", "OggS and then nothing that a decoder wants"},
+        {"HeadersCut.ogg", ogg.substr(0, 100)},
+        {"CutShort.ogg", ogg.substr(0, ogg.size() * 2 / 3)},
+        {"LastPageCut.ogg", ogg.substr(0, ogg.size() - 1)},
+        {"ForeignLastPage.ogg", otherStream},
+        {"NoSamples.ogg", OggBytes(Pcm{44100, 1, {}})},
+    };
+}
+
+std::string PathOf(const std::string& folder, const std::string& file) {
+    return folder + "/" + file.substr(0, file.find('.'));
+}
+
+class AudioClipTest : public AudioFixture {
+  protected:
+    // Each broken file fails to load with one line naming it, and reads as missing afterwards.
+    void ExpectRefused(const std::vector<BrokenCase>& cases) {
+        for (const BrokenCase& c : cases) {
+            Asset(std::string("Resources/Bad/") + c.file, c.bytes);
+        }
+        for (const BrokenCase& c : cases) {
+            std::string path = PathOf("Bad", c.file);
+            log().Clear();
+            EXPECT_EQ(engine().resources().Get<AudioClip>(path), nullptr) << c.file;
+            EXPECT_TRUE(log().Contains(c.file)) << c.file;
+            EXPECT_TRUE(log().Contains("\"" + path + "\" failed to load")) << c.file;
+            // Logged once; afterwards it simply reads as missing.
+            log().Clear();
+            EXPECT_EQ(engine().resources().Get<AudioClip>(path), nullptr) << c.file;
+            EXPECT_TRUE(log().Lines().empty()) << c.file;
+        }
+    }
+};
 
 TEST_F(AudioClipTest, LengthComesFromTheDecodedSamples) {
     struct Case {
@@ -68,12 +114,8 @@ TEST_F(AudioClipTest, AClipHoldsNoMoreMemoryThanItsSamples) {
 #endif
 
 TEST_F(AudioClipTest, OggClipLoads) {
-    auto ogg = OggBytes(Tone(0.5));
-    if (!ogg) {
-        GTEST_SKIP() << "no Vorbis encoder to make a test file";
-    }
     audio();
-    Asset("Resources/Sfx/Tune.ogg", *ogg);
+    Asset("Resources/Sfx/Tune.ogg", OggBytes(Tone(0.5)));
     auto clip = engine().resources().Get<AudioClip>("Sfx/Tune");
     ASSERT_NE(clip, nullptr);
     EXPECT_NEAR(clip->length(), 0.5, 0.01);
@@ -90,32 +132,40 @@ TEST_F(AudioClipTest, AClipLoadedTwiceIsTheSameAsset) {
 
 TEST_F(AudioClipTest, ABrokenFileIsLoggedAndReadsAsMissing) {
     std::string wav = WavBytes(Tone(0.2));
-    struct Case {
-        const char* file;
-        std::string bytes;
-    };
-    const Case cases[] = {
+    std::vector<BrokenCase> cases = {
         {"Garbage.wav", "this is not a sound at all, just some words"},
         {"Truncated.wav", wav.substr(0, 30)},
         {"Silent.wav", WavBytes(Pcm{44100, 1, {}})},
-        {"NotVorbis.ogg", "OggS and then nothing that a decoder wants"},
     };
+    for (auto& c : BrokenOggFiles()) {
+        cases.push_back(std::move(c));
+    }
     audio();
+    ExpectRefused(cases);
+}
+
+TEST_F(AudioClipTest, WithoutAMixerAClipHasTheLengthOfItsFile) {
+    struct Case {
+        const char* file;
+        std::string bytes;
+        std::int64_t frames;
+        int rate;
+    };
+    const Case cases[] = {
+        {"Beep.wav", WavBytes(Tone(0.5)), 22050, 44100},
+        {"Tune.ogg", OggBytes(Tone(0.5)), 22050, 44100},
+        {"Slow.ogg", OggBytes(Tone(0.75, 22050)), 16538, 22050},
+    };
+    engine::AudioSystem::Install(engine(), true, false);
     for (const Case& c : cases) {
-        Asset(std::string("Resources/Bad/") + c.file, c.bytes);
+        Asset(std::string("Resources/Sfx/") + c.file, c.bytes);
+        auto clip = engine().resources().Get<AudioClip>(PathOf("Sfx", c.file));
+        ASSERT_NE(clip, nullptr) << c.file;
+        EXPECT_EQ(clip->samples(), c.frames) << c.file;
+        EXPECT_EQ(clip->frequency(), c.rate) << c.file;
+        EXPECT_EQ(clip->channels(), 1) << c.file;
     }
-    for (const Case& c : cases) {
-        std::string path =
-            std::string("Bad/") + std::string(c.file).substr(0, std::string(c.file).find('.'));
-        log().Clear();
-        EXPECT_EQ(engine().resources().Get<AudioClip>(path), nullptr) << c.file;
-        EXPECT_TRUE(log().Contains(c.file)) << c.file;
-        EXPECT_TRUE(log().Contains("\"" + path + "\" failed to load")) << c.file;
-        // Logged once; afterwards it simply reads as missing.
-        log().Clear();
-        EXPECT_EQ(engine().resources().Get<AudioClip>(path), nullptr) << c.file;
-        EXPECT_TRUE(log().Lines().empty()) << c.file;
-    }
+    ExpectRefused(BrokenOggFiles());
 }
 
 TEST_F(AudioClipTest, WithoutTheAudioSystemSoundFilesAreNotResources) {

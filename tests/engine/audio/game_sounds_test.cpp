@@ -1,4 +1,4 @@
-// The game's generated clips, as they ship in the source tree.
+// The game's generated clips, as they ship in the source tree, decoded as the player hears them.
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ fs::path MusicFolder() {
 }
 
 fs::path FileOf(const ClipCase& c) {
-    return MusicFolder() / (std::string(c.name) + ".wav");
+    return MusicFolder() / (std::string(c.name) + ".ogg");
 }
 
 // The loop's sample `i` as it plays round, counted from the join (0 is the first sample).
@@ -82,7 +82,7 @@ TEST_F(GameSoundsTest, EveryClipLoadsFromItsFolderWithALengthFitForItsUse) {
             EXPECT_GT(clip->length(), 0.05);
             EXPECT_LE(clip->length(), 3.0);
         }
-        auto pcm = ReadWav(FileOf(c));
+        auto pcm = ReadOgg(FileOf(c));
         ASSERT_TRUE(pcm.has_value());
         EXPECT_NEAR(clip->length(), pcm->seconds(), 0.002);
     }
@@ -92,7 +92,7 @@ TEST_F(GameSoundsTest, EveryClipLoadsFromItsFolderWithALengthFitForItsUse) {
 TEST(GameSoundFilesTest, NoClipReachesFullScale) {
     for (const ClipCase& c : kClips) {
         SCOPED_TRACE(c.name);
-        auto pcm = ReadWav(FileOf(c));
+        auto pcm = ReadOgg(FileOf(c));
         ASSERT_TRUE(pcm.has_value());
         ASSERT_EQ(pcm->channels, 1);
         auto [low, high] = std::minmax_element(pcm->samples.begin(), pcm->samples.end());
@@ -111,7 +111,7 @@ TEST(GameSoundFilesTest, MusicLoopsJoinTheirStartWithoutAClick) {
             continue;
         }
         SCOPED_TRACE(c.name);
-        auto pcm = ReadWav(FileOf(c));
+        auto pcm = ReadOgg(FileOf(c));
         ASSERT_TRUE(pcm.has_value());
         ASSERT_GT(pcm->samples.size(), static_cast<std::size_t>(4 * kNeighbourhood));
         int nearJump = 0;
@@ -134,7 +134,7 @@ TEST(GameSoundFilesTest, EffectsStartAndEndInSilence) {
             continue;
         }
         SCOPED_TRACE(c.name);
-        auto pcm = ReadWav(FileOf(c));
+        auto pcm = ReadOgg(FileOf(c));
         ASSERT_TRUE(pcm.has_value());
         auto millisecond = static_cast<std::size_t>(pcm->rate / 1000);
         ASSERT_GT(pcm->samples.size(), millisecond);
