@@ -31,13 +31,15 @@ std::map<int, std::string> ReadLevels(const fs::path& assets) {
     std::map<int, std::string> levels;
     std::ifstream in(assets / "Datas" / "LevelConfig.txt");
     std::string line;
-    std::optional<int> id;
+    // Ids start at 1; 0 is a record without a readable one. (An optional here trips GCC's
+    // maybe-uninitialized at -O3.)
+    int id = 0;
     std::string scene;
     auto flush = [&] {
-        if (id && !scene.empty()) {
-            levels[*id] = scene;
+        if (id > 0 && !scene.empty()) {
+            levels[id] = scene;
         }
-        id.reset();
+        id = 0;
         scene.clear();
     };
     while (std::getline(in, line)) {
@@ -50,7 +52,7 @@ std::map<int, std::string> ReadLevels(const fs::path& assets) {
             try {
                 id = std::stoi(line.substr(3));
             } catch (const std::exception&) {
-                id.reset();
+                id = 0;
             }
         } else if (line.starts_with("SceneName=")) {
             scene = line.substr(10);
