@@ -170,6 +170,14 @@ void Display::PushFocus(bool focused, Input& input) {
     }
 }
 
+void Display::WaitForEvent(std::chrono::steady_clock::time_point until) {
+    auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() > 0) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count()));
+    }
+}
+
 void Display::Pump(Engine& engine) {
     Input& input = engine.input();
     SDL_Event e;

@@ -35,11 +35,16 @@ SdlRenderSystem::SdlRenderSystem(Engine& engine, const RenderOptions& options)
         UpdateView();
     });
     renderHook_ = engine.AddHook(Phase::Render, [this] { Render(); });
+    if (!options.headless) {
+        engine.pace().SetWait(
+            [this](FramePace::Clock::time_point until) { display_.WaitForEvent(until); });
+    }
 }
 
 SdlRenderSystem::~SdlRenderSystem() {
     engine_.RemoveHook(inputHook_);
     engine_.RemoveHook(renderHook_);
+    engine_.pace().SetWait({});
 }
 
 void SdlRenderSystem::UpdateView() {
@@ -92,6 +97,10 @@ void SdlRenderSystem::Render() {
     // so that nothing the digest cannot see (a window uncovered) stays wrong for long.
     Shown shown = drawable ? PlaceWorld() : Shown{};
     std::uint64_t digest = Digest(shown, outW, outH, drawable);
+    if (digest != shownDigest_) {
+        shownDigest_ = digest;
+        engine_.pace().PictureChanged();
+    }
     std::int64_t frame = engine_.time().frameCount();
     bool shotDue = std::any_of(shots_.begin(), shots_.end(),
                                [frame](const Shot& s) { return s.frame <= frame; });

@@ -124,6 +124,7 @@ class SdlRenderSystem final : public RenderSystem {
     // The last drawn frame: its digest and number. One in this many frames is drawn anyway.
     static constexpr std::int64_t kRedrawFrames = 60;
     std::uint64_t drawnDigest_ = 0;
+    std::uint64_t shownDigest_ = 0;  // the last frame's picture, drawn or not
     std::int64_t drawnFrame_ = -kRedrawFrames;
     bool targetFailureLogged_ = false;
     int inputHook_ = 0;
