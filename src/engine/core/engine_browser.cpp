@@ -33,8 +33,8 @@ EM_JS(void, pondhop_wake_on_input, (), {
 });
 // clang-format on
 
-// A resting loop runs every kRestFrames-th animation frame.
-constexpr int kRestFrames = 3;
+// A resting loop runs every kRestFrames-th animation frame (of a display's usual 60 a second).
+constexpr int kRestFrames = 60 / FramePace::kRestingRate;
 
 extern "C" EMSCRIPTEN_KEEPALIVE void pondhop_wake() {
     if (Engine::HasCurrent()) {

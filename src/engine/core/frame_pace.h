@@ -8,23 +8,30 @@ namespace engine {
 // Whether the frame loop may rest: once the picture has stood still for a while and no input
 // has come, a frame that would look the same is not worth 60 or 200 a second. A resting loop
 // runs a few frames a second, so that clocks and timed routines still move the game on, and
-// wakes at once when input comes where the platform can wake it. The render system reports
-// each frame's picture, the engine the input.
+// wakes at once when input comes where the platform can wake it. A picture that changes now
+// and then (a sway between two frames) is shown at the resting pace, a tenth of a second late
+// at most; one that changes in two frames running is moving, and wakes the loop.
+// The render system reports each frame's picture, the engine the input.
 class FramePace {
   public:
     using Clock = std::chrono::steady_clock;
     // How long the picture stands still before the loop rests.
     static constexpr std::chrono::milliseconds kStillBeforeRest{500};
-    // Frames a second while resting.
-    static constexpr int kRestingRate = 20;
+    // Frames a second while resting: a frame that shows nothing new still costs its walk.
+    static constexpr int kRestingRate = 10;
 
-    FramePace() : lastChange_(Clock::now()) {}
+    FramePace() : lastMotion_(Clock::now()) {}
 
-    // The picture of this frame differs from the one before it.
-    void PictureChanged() { lastChange_ = Clock::now(); }
+    // This frame's picture: whether it differs from the one before it.
+    void Shown(bool changed) {
+        if (changed && (changedBefore_ || !resting())) {
+            lastMotion_ = Clock::now();
+        }
+        changedBefore_ = changed;
+    }
     // Input came this frame: the player may be about to move something.
-    void InputCame() { lastChange_ = Clock::now(); }
-    bool resting() const { return Clock::now() - lastChange_ >= kStillBeforeRest; }
+    void InputCame() { lastMotion_ = Clock::now(); }
+    bool resting() const { return Clock::now() - lastMotion_ >= kStillBeforeRest; }
 
     // How the platform's loop waits for a frame while resting, when it can be woken by input
     // sooner; unset, the loop sleeps.
@@ -33,7 +40,8 @@ class FramePace {
     const Wait& wait() const { return wait_; }
 
   private:
-    Clock::time_point lastChange_;
+    Clock::time_point lastMotion_;
+    bool changedBefore_ = false;
     Wait wait_;
 };
 

@@ -97,10 +97,8 @@ void SdlRenderSystem::Render() {
     // so that nothing the digest cannot see (a window uncovered) stays wrong for long.
     Shown shown = drawable ? PlaceWorld() : Shown{};
     std::uint64_t digest = Digest(shown, outW, outH, drawable);
-    if (digest != shownDigest_) {
-        shownDigest_ = digest;
-        engine_.pace().PictureChanged();
-    }
+    engine_.pace().Shown(digest != shownDigest_);
+    shownDigest_ = digest;
     std::int64_t frame = engine_.time().frameCount();
     bool shotDue = std::any_of(shots_.begin(), shots_.end(),
                                [frame](const Shot& s) { return s.frame <= frame; });

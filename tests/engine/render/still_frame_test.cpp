@@ -96,7 +96,9 @@ TEST_F(StillFrames, AScreenshotOfAStillFrameIsWrittenAllTheSame) {
     EXPECT_TRUE(std::filesystem::is_regular_file(file));
 }
 
-TEST_F(StillFrames, LetTheFrameLoopRestUntilThePictureChangesOrInputComes) {
+// Something that moves wakes the loop; a picture that changes once (a sway between two frames)
+// is shown at the resting pace.
+TEST_F(StillFrames, LetTheFrameLoopRestUntilSomethingMovesOrInputComes) {
     using Clock = engine::FramePace::Clock;
     // Frames of a still picture, for longer than the pace waits before it rests.
     auto standStill = [this] {
@@ -109,27 +111,42 @@ TEST_F(StillFrames, LetTheFrameLoopRestUntilThePictureChangesOrInputComes) {
     };
     struct Case {
         const char* what;
-        std::function<void()> wake;
+        std::function<void(int)> frame;  // before each of two frames
+        bool wakes;
     };
     const Case cases[] = {
         {"a sprite that moves",
-         [this] {
-             frog->transform().SetPosition({0.5F, 0, 0});
-         }},
-        {"an overlay that changes", [this] { corner = kBlue; }},
+         [this](int i) {
+             frog->transform().SetPosition({0.5F * static_cast<float>(i + 1), 0, 0});
+         },
+         true},
+        {"an overlay that keeps changing", [this](int i) { corner = i % 2 == 0 ? kBlue : kWhite; },
+         true},
         {"a pointer that moves",
-         [this] {
-             engine().input().Push(
-                 engine::InputEvent::Pointer(engine::InputEventKind::PointerMove, {5, 5}));
-         }},
+         [this](int i) {
+             if (i == 0) {
+                 engine().input().Push(
+                     engine::InputEvent::Pointer(engine::InputEventKind::PointerMove, {5, 5}));
+             }
+         },
+         true},
+        {"an overlay that changes once",
+         [this](int i) {
+             if (i == 0) {
+                 corner = kGreen;
+             }
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         standStill();
         EXPECT_TRUE(engine().pace().resting());
-        c.wake();
-        Step();
-        EXPECT_FALSE(engine().pace().resting());
+        for (int i = 0; i < 2; ++i) {
+            c.frame(i);
+            Step();
+        }
+        EXPECT_EQ(engine().pace().resting(), !c.wakes);
     }
 }
 
