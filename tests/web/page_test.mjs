@@ -216,6 +216,10 @@ async function measureAll() {
     }
   }
   const result = {firstInteractiveMs: loads, firstInteractiveMedianMs: median(loads), level20: {}};
+  // The last load left a new player, whom a level's address would show the terms first.
+  const accepted = ['{"waitObject": "AcceptBtn", "timeout": 60}', '{"click": "AcceptBtn"}',
+    '{"waitScene": "Level1", "timeout": 60}', '{"quit": 0}'];
+  if (await play('accept', accepted, 120) !== 0) throw new Error('the terms were not accepted before level 20');
   writeFileSync(join(out, 'level20.jsonl'), '{"waitScene": "Level20", "timeout": 60}\n{"wait": 30}\n{"quit": 0}\n');
   for (const [screen, metrics] of [['844x390@3', PHONE], ['1280x720', DESKTOP]]) {
     await tab('Emulation.setDeviceMetricsOverride', metrics);
