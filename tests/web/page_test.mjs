@@ -275,14 +275,14 @@ async function wholeScreenChecks() {
       return Promise.resolve();
     };
     if (screen.orientation) screen.orientation.lock = (o) => { window.asked.push('lock ' + o); return Promise.resolve(); };`});
-  writeFileSync(join(out, 'fullscreen.jsonl'), '{"waitObject": "AcceptBtn", "timeout": 60}\n{"wait": 600}\n');
+  writeFileSync(join(out, 'fullscreen.jsonl'), '{"wait": 600}\n');
   await t.send('Page.navigate', {url: `${page}?script=/test/fullscreen.jsonl`});
   await until(t, '!!(window.Module && Module.calledRun)', 60, 'the game in the fullscreen tab');
   if ((await t.evaluate('window.asked')).length) throw new Error('the whole screen was asked for before a tap');
-  // Twice on the terms' wood, away from its buttons.
-  await tap(t, {canvas: [-800, 450]});
+  // Twice, low in the middle, where no screen has a control.
+  await tap(t, {canvas: [0, -500]});
   await sleep(300);
-  await tap(t, {canvas: [-800, 450]});
+  await tap(t, {canvas: [0, -500]});
   await sleep(300);
   const asked = await t.evaluate('window.asked');
   if (JSON.stringify(asked) !== JSON.stringify(['fullscreen', 'lock landscape'])) {
