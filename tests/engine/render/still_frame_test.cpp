@@ -96,7 +96,7 @@ TEST_F(StillFrames, AScreenshotOfAStillFrameIsWrittenAllTheSame) {
     EXPECT_TRUE(std::filesystem::is_regular_file(file));
 }
 
-// Something that moves wakes the loop; a picture that changes once (a sway between two frames)
+// Something that moves wakes the loop; a picture that changes once (a sway between two looks)
 // is shown at the resting pace.
 TEST_F(StillFrames, LetTheFrameLoopRestUntilSomethingMovesOrInputComes) {
     using Clock = engine::FramePace::Clock;
@@ -111,7 +111,7 @@ TEST_F(StillFrames, LetTheFrameLoopRestUntilSomethingMovesOrInputComes) {
     };
     struct Case {
         const char* what;
-        std::function<void(int)> frame;  // before each of two frames
+        std::function<void(int)> frame;  // before each frame
         bool wakes;
     };
     const Case cases[] = {
@@ -142,7 +142,7 @@ TEST_F(StillFrames, LetTheFrameLoopRestUntilSomethingMovesOrInputComes) {
         SCOPED_TRACE(c.what);
         standStill();
         EXPECT_TRUE(engine().pace().resting());
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < engine::FramePace::kMovingFrames; ++i) {
             c.frame(i);
             Step();
         }
