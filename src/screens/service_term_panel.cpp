@@ -1,5 +1,7 @@
 #include "screens/service_term_panel.h"
 
+#include <vector>
+
 #include "engine/core/log.h"
 #include "engine/tween/transform_tweens.h"
 #include "frame/ui_manager.h"
@@ -22,12 +24,25 @@ void ServiceTermPanel::ShowMe() {
     serviceBG->transform().SetLocalScale({0.3F, 0.3F, 0.3F});
     tweenList.push_back(
         engine::DoScale(serviceBG->transform(), 1.0F, 1.0F).SetEase(engine::Ease::OutBack));
-    tweenList.push_back(engine::DoScale(acceptBtn->transform(), 1.2F, 0.45F)
-                            .SetEase(engine::Ease::Linear)
-                            .SetLoops(-1, engine::LoopType::Yoyo));
+    Pulse();
     termsOfUseBtn->onClick.AddListener({this, &ServiceTermPanel::TermsOfUseOnClick});
     privacyPolicyBtn->onClick.AddListener({this, &ServiceTermPanel::PrivacyPolicyOnClick});
     acceptBtn->onClick.AddListener({this, &ServiceTermPanel::AcceptOnClick});
+}
+
+void ServiceTermPanel::Pulse() {
+    // Whole pulses, so that the button rests at its own size.
+    std::erase(tweenList, pulse);
+    pulse = engine::DoScale(acceptBtn->transform(), 1.2F, 0.45F)
+                .SetEase(engine::Ease::Linear)
+                .SetLoops(2 * kPulses, engine::LoopType::Yoyo);
+    tweenList.push_back(pulse);
+}
+
+void ServiceTermPanel::Update() {
+    if (acceptBtn && !pulse.IsActive() && engine::Engine::Current().input().GetPointerDown()) {
+        Pulse();
+    }
 }
 
 void ServiceTermPanel::TermsOfUseOnClick() {

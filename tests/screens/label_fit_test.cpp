@@ -1,5 +1,6 @@
 // Every interface text and every hint, in every language, set in the box of every label that
-// shows it, as the game sets it: nothing may run past its box, no line may start with closing
+// shows it, as the game sets it: nothing may run past its box or read smaller than 11 CSS px
+// on a phone held sideways, no line may start with closing
 // punctuation or a prolonged-sound mark, nor end with an opening bracket, no katakana word and
 // no short quoted word is split, and no paragraph ends on a line of one or two characters.
 #include <gtest/gtest.h>
@@ -54,6 +55,12 @@ bool Blank(char32_t c) {
 bool Katakana(char32_t c) {
     return (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC || (c >= 0xFF66 && c <= 0xFF9F);
 }
+
+// A phone held sideways, 844 x 390 CSS px at device scale 3: the page shows the 16:9 view
+// 390 CSS px high, drawn at 1280 x 720 (the page's cap), which is the size the tests' view
+// has. Text smaller than this is hard to read at arm's length.
+constexpr double kPhoneViewCssHeight = 390;
+constexpr double kSmallestCssPixels = 11;
 
 constexpr std::u32string_view kOpening = U"「『“（【〈《";
 constexpr std::u32string_view kClosing = U"」』”）】〉》";
@@ -142,14 +149,22 @@ class LabelFit : public ::testing::Test {
 
     engine::Engine& engine() { return sandbox_.engine(); }
 
-    // Every template under "UI/" that has a localised label, made under the canvas.
-    std::vector<engine::GameObject*> MakeTemplates() {
+    // How high a text set at `pixelSize` view pixels stands on the phone, in CSS px.
+    double PhoneCssPixels(int pixelSize) {
+        return pixelSize * kPhoneViewCssHeight / engine().screen().height;
+    }
+
+    // Every template under "UI/" that has a localised label (or any label: `all`), made
+    // under the canvas.
+    std::vector<engine::GameObject*> MakeTemplates(bool all = false) {
         std::vector<engine::GameObject*> made;
         fs::path ui = fs::path(PONDHOP_SOURCE_ASSETS) / "Resources" / "UI";
         std::vector<fs::path> files;
         for (const auto& entry : fs::recursive_directory_iterator(ui)) {
             if (entry.path().extension() == ".json" &&
-                engine::ReadFile(entry.path()).value_or("").find("\"TextLanguage\"") !=
+                engine::ReadFile(entry.path())
+                        .value_or("")
+                        .find(all ? "\"type\": \"Text\"" : "\"TextLanguage\"") !=
                     std::string::npos) {
                 files.push_back(entry.path());
             }
@@ -182,6 +197,8 @@ class LabelFit : public ::testing::Test {
                             lines.str();
         EXPECT_LE(fit->layout.size.x, fit->box.x) << "too wide: " << where;
         EXPECT_LE(fit->layout.size.y, fit->box.y) << "too tall: " << where;
+        EXPECT_GE(PhoneCssPixels(fit->pixelSize), kSmallestCssPixels)
+            << "too small on a phone: " << where;
         const auto& all = fit->layout.lines;
         for (std::size_t i = 0; i < all.size(); ++i) {
             for (std::string_view mark : kNoStart) {
@@ -250,6 +267,29 @@ TEST_F(LabelFit, EveryHintFitsTheHintPanel) {
                              text + "\"");
         }
     }
+}
+
+// The labels the game fills with numbers (level, stars, progress) read on a phone too. The
+// on-screen log viewer is a developer's tool and may be small.
+TEST_F(LabelFit, EveryLabelOfEveryTemplateReadsOnAPhone) {
+    int labels = 0;
+    for (engine::GameObject* panel : MakeTemplates(true)) {
+        if (panel->name() == "LogViewer") {
+            continue;
+        }
+        for (auto* label : panel->GetComponentsInChildren<engine::Text>(true)) {
+            if (label->text().empty()) {
+                label->SetText("100%");
+            }
+            auto fit = label->fit();
+            ASSERT_TRUE(fit) << Path(label->gameObject());
+            ++labels;
+            EXPECT_GE(PhoneCssPixels(fit->pixelSize), kSmallestCssPixels)
+                << Path(label->gameObject()) << " \"" << label->text() << "\" at " << fit->pixelSize
+                << " px";
+        }
+    }
+    EXPECT_GE(labels, 40);
 }
 
 }  // namespace

@@ -187,6 +187,48 @@ TEST_F(StartView, TheCreamDialogsGlossEndsBeforeItsTitle) {
     EXPECT_LT(lastGloss, firstLetter - 20) << "the gloss runs into the title";
 }
 
+// The accept button pulses a few times and rests at its own size, so that a phone left on
+// the terms stops drawing; a touch anywhere starts the pulses again.
+TEST_F(StartView, TheAcceptButtonPulsesAFewTimesThenRestsUntilTheScreenIsTouched) {
+    struct Seen {
+        double at;
+        float scale;
+    };
+    std::vector<Seen> seen;
+    double touchedAt = 0;
+    ASSERT_EQ(Run("{\"waitObject\": \"AcceptBtn\", \"timeout\": 5}\n{\"wait\": 5}\n"
+                  "{\"pointer\": \"down\", \"screen\": [20, 20]}\n{\"wait\": 0.1}\n"
+                  "{\"pointer\": \"up\", \"screen\": [20, 20]}\n{\"wait\": 5}\n{\"quit\": 0}\n",
+                  [&seen, &touchedAt](engine::Engine& engine) {
+                      double now = engine.time().unscaledTime();
+                      if (engine.input().GetPointerDown()) {
+                          touchedAt = now;
+                      }
+                      if (auto* accept = engine.world().Find("AcceptBtn")) {
+                          seen.push_back({now, accept->transform().localScale().x});
+                      }
+                  }),
+              0);
+    ASSERT_GT(touchedAt, 0);
+    ASSERT_FALSE(seen.empty());
+    double first = seen.front().at;
+    // Each pulse out to 1.2 and back takes 0.9 s.
+    double pulses = ServiceTermPanel::kPulses * 0.9;
+    auto largest = [&seen](double from, double to) {
+        float most = 0;
+        for (const Seen& s : seen) {
+            if (s.at >= from && s.at < to) {
+                most = std::max(most, s.scale);
+            }
+        }
+        return most;
+    };
+    EXPECT_GT(largest(first, first + pulses), 1.19F) << "pulsing at first";
+    EXPECT_FLOAT_EQ(largest(first + pulses + 0.1, touchedAt), 1.0F) << "at rest until touched";
+    EXPECT_GT(largest(touchedAt, touchedAt + pulses), 1.19F) << "pulsing again once touched";
+    EXPECT_FLOAT_EQ(largest(touchedAt + pulses + 0.1, seen.back().at + 1), 1.0F) << "at rest again";
+}
+
 TEST_F(StartView, FromAcceptToLevelOneEveryFrameShowsTheLoadingScreenOrTheWholeLevel) {
     std::vector<std::string> views;
     ASSERT_EQ(Run(std::string(kIntoLevelOne) + "{\"wait\": 0.5}\n{\"quit\": 0}\n",

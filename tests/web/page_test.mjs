@@ -1,13 +1,15 @@
 // Plays the browser build in headless Chromium, through the DevTools protocol on a pipe, as a
-// phone held sideways (844x390 CSS px, device scale 3, touch only): terms, Accept, level 1 won
-// by its solution script, a reload that keeps the progress and opens the level select, online
-// login when the page has server settings (--online FILE, a path on the page's server). Then
-// the phone's cases: the rotate hint upright, the installability check, a second tab refused
-// until it takes over without loss, the progress over a browser restart on the same profile,
-// a new tab that plays with the network cut, the page from a plain static host (--plain URL),
-// and the main thread's share on the idle terms screen. Fails on any error in the browser's
-// console. With --measure, also the time to the first interactive frame, and the frame time of
-// level 20, as medians, at 844x390 device scale 3 and at 1280x720.
+// phone held sideways (844x390 CSS px, device scale 3, touch only): terms accepted and level 1
+// won by the finger (the browser's touch events, at the phone's screen), a reload that keeps
+// the progress and opens the level select, online login when the page has server settings
+// (--online FILE, a path on the page's server). Then the phone's cases: the rotate hint
+// upright, the whole screen and the landscape lock asked for on the first tap, the
+// installability check, a second tab refused until it takes over without loss, the progress
+// over a browser restart on the same profile, a new tab that plays with the network cut, the
+// page from a plain static host (--plain URL), and the main thread's share on the idle level
+// select and terms screen. Fails on any error in the browser's console. With --measure, also
+// the time to the first interactive frame, and the frame time of level 20, as medians, at
+// 844x390 device scale 3 and at 1280x720.
 // Usage: node page_test.mjs PAGE_URL OUT_DIR [--online /test/server.json] [--plain URL] [--measure]
 import {spawn} from 'node:child_process';
 import {mkdtempSync, mkdirSync, readFileSync, writeFileSync} from 'node:fs';
@@ -109,6 +111,49 @@ async function until(t, expression, seconds, what) {
 const noticeOf = (t) => t.evaluate(`(() => { const n = document.getElementById('notice');
   return n && !n.hidden ? n.dataset.notice : null; })()`);
 
+// A finger on the phone's screen. Points are in world units of a level (its camera shows 16 x 9
+// units about the origin) or in canvas units of the interface (1920 x 1080 about the centre),
+// placed in the 16:9 view that the page letterboxes into its sideways screen.
+function viewPoint({world, canvas}) {
+  const width = Math.min(PHONE.width, PHONE.height * 16 / 9);
+  const height = width * 9 / 16;
+  const [u, v] = world ? [world[0] / 16, world[1] / 9] : [canvas[0] / 1920, canvas[1] / 1080];
+  return {x: (PHONE.width - width) / 2 + (0.5 + u) * width, y: (PHONE.height - height) / 2 + (0.5 - v) * height};
+}
+const finger = (t, type, at) => t.send('Input.dispatchTouchEvent', {type, touchPoints: at ? [{...at, id: 1}] : []});
+async function tap(t, where) {
+  const at = viewPoint(where);
+  await finger(t, 'touchStart', at);
+  await sleep(80);
+  await finger(t, 'touchEnd');
+}
+// An input script's pointer steps as the finger: a move slides there in a tenth of a second,
+// and each wait is a half longer, since the page plays in real time here.
+async function byFinger(t, steps) {
+  let at = null;
+  for (const step of steps) {
+    if (step.wait) {
+      await sleep(step.wait * 1500);
+    } else if (step.pointer === 'down') {
+      at = viewPoint(step);
+      await finger(t, 'touchStart', at);
+    } else if (step.pointer === 'move') {
+      const to = viewPoint(step);
+      for (let i = 1; i <= 5; i++) {
+        await finger(t, 'touchMove', {x: at.x + (to.x - at.x) * i / 5, y: at.y + (to.y - at.y) * i / 5});
+        await sleep(20);
+      }
+      at = to;
+    } else if (step.pointer === 'up') {
+      await finger(t, 'touchEnd');
+    } else {
+      throw new Error('a step a finger cannot do: ' + JSON.stringify(step));
+    }
+  }
+}
+const shotTakenExpression = (file) => `(() => { try { FS.stat('/shots/${file}'); return true; }
+  catch (e) { return false; } })()`;
+
 // Loads the page with a script and waits for the game to quit; returns its exit code.
 // Frames of 1/30 s: the desktop's first-run test plays level 1 at this rate, and the software
 // renderer of a headless browser draws each frame slowly.
@@ -171,6 +216,10 @@ async function measureAll() {
     }
   }
   const result = {firstInteractiveMs: loads, firstInteractiveMedianMs: median(loads), level20: {}};
+  // The last load left a new player, whom a level's address would show the terms first.
+  const accepted = ['{"waitObject": "AcceptBtn", "timeout": 60}', '{"click": "AcceptBtn"}',
+    '{"waitScene": "Level1", "timeout": 60}', '{"quit": 0}'];
+  if (await play('accept', accepted, 120) !== 0) throw new Error('the terms were not accepted before level 20');
   writeFileSync(join(out, 'level20.jsonl'), '{"waitScene": "Level20", "timeout": 60}\n{"wait": 30}\n{"quit": 0}\n');
   for (const [screen, metrics] of [['844x390@3', PHONE], ['1280x720', DESKTOP]]) {
     await tab('Emulation.setDeviceMetricsOverride', metrics);
@@ -194,16 +243,15 @@ async function measureAll() {
 }
 
 // The share of the main thread's time spent on tasks while nobody plays: on the terms screen
-// (a new player; its Accept button pulses without end) or the level select.
+// (a new player; its Accept button pulses a few times, then rests) or the level select.
 async function idleShare(screen) {
   if (screen === 'terms') await forget();
-  const shot = `/shots/idle-${screen}.png`;
+  const shot = `idle-${screen}.png`;
   writeFileSync(join(out, 'idle.jsonl'), [screen === 'terms' ? '{"waitObject": "AcceptBtn", "timeout": 60}'
-    : '{"waitScene": "SelectScene", "timeout": 60}', '{"wait": 3}', `{"screenshot": "${shot}"}`,
+    : '{"waitScene": "SelectScene", "timeout": 60}', '{"wait": 4}', `{"screenshot": "/shots/${shot}"}`,
   '{"wait": 600}'].join('\n') + '\n');
   await tab('Page.navigate', {url: `${page}?script=/test/idle.jsonl`});
-  await until(main, `(() => { try { FS.stat('${shot}'); return true; } catch (e) { return false; } })()`, 90,
-    `the idle ${screen}`);
+  await until(main, shotTakenExpression(shot), 90, `the idle ${screen}`);
   await tab('Performance.enable');
   const busy = async () => (await tab('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
   const [t0, b0] = [Date.now(), await busy()];
@@ -212,6 +260,35 @@ async function idleShare(screen) {
   await tab('Performance.disable');
   console.log(`page_test: idle ${screen}: main thread busy ${(share * 100).toFixed(1)} % of the time`);
   return share;
+}
+
+// The first tap of a phone's player asks for the whole screen, once, and the whole screen
+// asks to be held landscape. Headless, the browser grants neither: both are stood in for,
+// in a tab of its own, before the page's code runs.
+async function wholeScreenChecks() {
+  const t = await openTab(browser, PHONE, 'fullscreen tab: ');
+  await t.send('Page.addScriptToEvaluateOnNewDocument', {source: `window.asked = [];
+    Element.prototype.requestFullscreen = function () {
+      window.asked.push('fullscreen');
+      Object.defineProperty(Document.prototype, 'fullscreenElement', {get: () => this, configurable: true});
+      setTimeout(() => document.dispatchEvent(new Event('fullscreenchange')));
+      return Promise.resolve();
+    };
+    if (screen.orientation) screen.orientation.lock = (o) => { window.asked.push('lock ' + o); return Promise.resolve(); };`});
+  writeFileSync(join(out, 'fullscreen.jsonl'), '{"wait": 600}\n');
+  await t.send('Page.navigate', {url: `${page}?script=/test/fullscreen.jsonl`});
+  await until(t, '!!(window.Module && Module.calledRun)', 60, 'the game in the fullscreen tab');
+  if ((await t.evaluate('window.asked')).length) throw new Error('the whole screen was asked for before a tap');
+  // Twice, low in the middle, where no screen has a control.
+  await tap(t, {canvas: [0, -500]});
+  await sleep(300);
+  await tap(t, {canvas: [0, -500]});
+  await sleep(300);
+  const asked = await t.evaluate('window.asked');
+  if (JSON.stringify(asked) !== JSON.stringify(['fullscreen', 'lock landscape'])) {
+    throw new Error('the first tap asked for ' + JSON.stringify(asked) + ', not the whole screen held landscape');
+  }
+  await browser.send('Target.closeTarget', {targetId: t.targetId});
 }
 
 // The phone's cases, on a player who has won level 1.
@@ -294,12 +371,22 @@ async function phoneChecks() {
 
 let failed = false;
 try {
-  const solution = readFileSync(new URL('../../assets/Solutions/Level1.jsonl', import.meta.url), 'utf8').trim().split('\n');
-  const first = ['{"waitObject": "AcceptBtn", "timeout": 30}', '{"wait": 0.5}', '{"screenshot": "/shots/terms.png"}',
-    '{"click": "AcceptBtn"}', '{"waitScene": "Level1", "timeout": 30}', '{"waitObject": "PauseBtn", "timeout": 10}',
-    '{"screenshot": "/shots/level1.png"}', ...solution, '{"waitScene": "Level2", "timeout": 30}',
+  // The page's script only waits and takes pictures; the player's finger does the rest, in
+  // real time: Accept, then level 1's solution.
+  const first = ['{"waitObject": "AcceptBtn", "timeout": 30}', '{"wait": 1.2}', '{"screenshot": "/shots/terms.png"}',
+    '{"waitScene": "Level1", "timeout": 60}', '{"waitObject": "PauseBtn", "timeout": 10}', '{"wait": 1}',
+    '{"screenshot": "/shots/level1.png"}', '{"waitScene": "Level2", "timeout": 90}',
     '{"wait": 0.5}', '{"screenshot": "/shots/won.png"}', '{"wait": 1}', '{"quit": 0}'];
-  if (await play('first-run', first, 180) !== 0) throw new Error('first run did not win level 1');
+  writeFileSync(join(out, 'first-run.jsonl'), first.join('\n') + '\n');
+  const started = Date.now();
+  await tab('Page.navigate', {url: `${page}?script=/test/first-run.jsonl`});
+  await until(main, shotTakenExpression('terms.png'), 60, 'the terms screen');
+  await tap(main, {canvas: [0, -225]});
+  await until(main, shotTakenExpression('level1.png'), 60, 'level 1 after Accept was tapped');
+  const solution = readFileSync(new URL('../../assets/Solutions/Level1.jsonl', import.meta.url), 'utf8').trim()
+    .split('\n').map((line) => JSON.parse(line));
+  await byFinger(main, solution);
+  if (await exited('first-run', main, started, 180) !== 0) throw new Error('the finger did not win level 1');
   console.log(`page_test: the first visit transferred ${(main.counted.bytes / 1e6).toFixed(2)} MB`);
   await keep('terms.png'); await keep('level1.png'); await keep('won.png');
   await view('page-won.png');
@@ -327,8 +414,11 @@ try {
     }
   }
   await phoneChecks();
+  await wholeScreenChecks();
   await idleShare('select');
-  await idleShare('terms');
+  // Loose, since it is time on a shared machine: a loop that never rests is well above it.
+  const terms = await idleShare('terms');
+  if (terms > 0.25) throw new Error(`the idle terms screen keeps the main thread ${(terms * 100).toFixed(0)} % busy`);
   if (measure) await measureAll();
 } catch (e) {
   console.error('page_test: ' + e.message);

@@ -171,6 +171,9 @@ void Engine::Step(double realDelta) {
     resources_->BeginFrame();
     mainThread_->RunPending();
     RunHooks(Phase::Input);
+    if (input_.pending()) {
+        pace_.InputCame();
+    }
     input_.BeginFrame([this](bool focused) { world_->BroadcastFocus(focused); });
     for (int i = 0; i < physicsSteps; ++i) {
         RunHooks(Phase::Physics);

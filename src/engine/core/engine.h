@@ -11,6 +11,7 @@
 
 #include "engine/core/app_info.h"
 #include "engine/core/files.h"
+#include "engine/core/frame_pace.h"
 #include "engine/core/input.h"
 #include "engine/core/layers.h"
 #include "engine/core/main_thread.h"
@@ -76,6 +77,10 @@ class Engine {
     Random& random() { return random_; }
     LayerTable& layers() { return layers_; }
     Screen& screen() { return screen_; }
+    FramePace& pace() { return pace_; }
+    // Whether the loop rests now (FramePace); never in runs of a fixed frame time, which are
+    // to go as fast as they can.
+    bool resting() const { return !options_.fixedDt && pace_.resting(); }
     // Modules above the core: rendering, audio and the like. They go last at shutdown, after
     // the objects and the resources that may hold what they made.
     Services& services() { return *services_; }
@@ -115,6 +120,8 @@ class Engine {
     Random random_;
     LayerTable layers_;
     Screen screen_;
+    FramePace pace_;
+    bool paced_ = false;  // the platform's loop keeps the resting pace
     std::shared_ptr<const ContentSource> content_;
     // Before the services, so that it outlives the threads they own.
     std::unique_ptr<MainThreadQueue> mainThread_ = std::make_unique<MainThreadQueue>();

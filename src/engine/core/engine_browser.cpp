@@ -25,16 +25,39 @@ EM_JS(void, pondhop_page_quit, (int code), {
 EM_JS(void, pondhop_keep_stack_below, (std::uintptr_t sp), {
     addOnPostRun(function() { stackRestore(sp); });
 });
+// Input wakes a resting loop at the next animation frame (the handlers run before SDL's own
+// queue is read by the frame).
+EM_JS(void, pondhop_wake_on_input, (), {
+    ['pointerdown', 'pointermove', 'touchstart', 'touchmove', 'keydown', 'wheel'].forEach(
+        function(type) { window.addEventListener(type, function() { _pondhop_wake(); }, true); });
+});
 // clang-format on
+
+// A resting loop runs every kRestFrames-th animation frame (of a display's usual 60 a second).
+constexpr int kRestFrames = 60 / FramePace::kRestingRate;
+
+extern "C" EMSCRIPTEN_KEEPALIVE void pondhop_wake() {
+    if (Engine::HasCurrent()) {
+        Engine::Current().pace().InputCame();
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    }
+}
 
 // The browser drives the frames, one per animation frame; a blocking loop would freeze the
 // page. Leaving main() this way keeps the engine alive, and nothing returns from here.
 int Engine::Run() {
     pondhop_keep_stack_below(emscripten_stack_get_current());
+    pondhop_wake_on_input();
     emscripten_set_main_loop_arg(
         [](void* self) {
             auto& engine = *static_cast<Engine*>(self);
             engine.Step();
+            // While the picture stands still, most animation frames pass without a frame.
+            bool rest = engine.resting();
+            if (rest != engine.paced_) {
+                engine.paced_ = rest;
+                emscripten_set_main_loop_timing(EM_TIMING_RAF, rest ? kRestFrames : 1);
+            }
             bool done =
                 engine.options_.frames && engine.time_.frameCount() >= *engine.options_.frames;
             if (engine.quit_ || done) {

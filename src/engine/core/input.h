@@ -63,6 +63,8 @@ struct InputEvent {
 class Input {
   public:
     void Push(const InputEvent& event) { queue_.push_back(event); }
+    // Events pushed that no frame has applied yet.
+    bool pending() const { return !queue_.empty(); }
 
     bool GetPointer() const { return held_; }
     bool GetPointerDown() const { return down_; }

@@ -170,6 +170,25 @@ void Display::PushFocus(bool focused, Input& input) {
     }
 }
 
+std::chrono::duration<double> Display::MinDrawInterval() const {
+    if (headless_ || std::string_view(SDL_GetCurrentVideoDriver()) == "emscripten") {
+        return std::chrono::duration<double>(0);
+    }
+    SDL_DisplayMode mode{};
+    int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0
+                 ? mode.refresh_rate
+                 : 60;
+    return std::chrono::duration<double>(0.75 / hz);
+}
+
+void Display::WaitForEvent(std::chrono::steady_clock::time_point until) {
+    auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() > 0) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count()));
+    }
+}
+
 void Display::Pump(Engine& engine) {
     Input& input = engine.input();
     SDL_Event e;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -43,6 +44,12 @@ class Display {
     // pixels), keys, focus (a window's, or an application's going to the background and
     // back), quit. Low memory releases the resources nothing holds.
     void Pump(Engine& engine);
+    // The shortest time between two pictures worth drawing, a little under the display's
+    // refresh: a loop that runs faster than the display need not draw what nobody sees. Zero
+    // where frames come at the display's own pace (a page's animation frames) or headless.
+    std::chrono::duration<double> MinDrawInterval() const;
+    // Waits until an event comes (it stays queued for Pump) or the time is reached.
+    void WaitForEvent(std::chrono::steady_clock::time_point until);
 
   private:
     Vec2 ToView(int x, int y) const;

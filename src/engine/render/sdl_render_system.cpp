@@ -27,7 +27,8 @@ SdlRenderSystem::SdlRenderSystem(Engine& engine, const RenderOptions& options)
       rasters_(display_.context()),
       layers_(SortingLayers::Load(
           engine.content(), engine.app().assetsDir / "ProjectSettings" / "SortingLayers.json")),
-      direct_(display_.software()) {
+      direct_(display_.software()),
+      minDrawInterval_(display_.MinDrawInterval()) {
     RegisterSpriteLoaders(engine.resources());
     UpdateView();
     inputHook_ = engine.AddHook(Phase::Input, [this] {
@@ -35,11 +36,16 @@ SdlRenderSystem::SdlRenderSystem(Engine& engine, const RenderOptions& options)
         UpdateView();
     });
     renderHook_ = engine.AddHook(Phase::Render, [this] { Render(); });
+    if (!options.headless) {
+        engine.pace().SetWait(
+            [this](FramePace::Clock::time_point until) { display_.WaitForEvent(until); });
+    }
 }
 
 SdlRenderSystem::~SdlRenderSystem() {
     engine_.RemoveHook(inputHook_);
     engine_.RemoveHook(renderHook_);
+    engine_.pace().SetWait({});
 }
 
 void SdlRenderSystem::UpdateView() {
@@ -92,16 +98,23 @@ void SdlRenderSystem::Render() {
     // so that nothing the digest cannot see (a window uncovered) stays wrong for long.
     Shown shown = drawable ? PlaceWorld() : Shown{};
     std::uint64_t digest = Digest(shown, outW, outH, drawable);
+    engine_.pace().Shown(digest != shownDigest_);
+    shownDigest_ = digest;
     std::int64_t frame = engine_.time().frameCount();
     bool shotDue = std::any_of(shots_.begin(), shots_.end(),
                                [frame](const Shot& s) { return s.frame <= frame; });
-    if (digest == drawnDigest_ && !shotDue && frame - drawnFrame_ < kRedrawFrames) {
+    // Nor is a picture drawn sooner after the last than the display shows them (the start-up
+    // screens run 200 frames a second); the one after it is, as it differs from the last drawn.
+    auto now = std::chrono::steady_clock::now();
+    bool same = digest == drawnDigest_ && frame - drawnFrame_ < kRedrawFrames;
+    if ((same || now - drawnAt_ < minDrawInterval_) && !shotDue) {
         placed_.clear();
         rasters_.EndFrame(false);
         return;
     }
     drawnDigest_ = digest;
     drawnFrame_ = frame;
+    drawnAt_ = now;
     SDL_SetRenderTarget(renderer, direct_ ? nullptr : view_ ? view_->impl().texture : nullptr);
     SDL_RenderSetViewport(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);

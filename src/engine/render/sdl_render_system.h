@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -124,6 +125,9 @@ class SdlRenderSystem final : public RenderSystem {
     // The last drawn frame: its digest and number. One in this many frames is drawn anyway.
     static constexpr std::int64_t kRedrawFrames = 60;
     std::uint64_t drawnDigest_ = 0;
+    std::uint64_t shownDigest_ = 0;  // the last frame's picture, drawn or not
+    std::chrono::steady_clock::time_point drawnAt_;
+    std::chrono::duration<double> minDrawInterval_;
     std::int64_t drawnFrame_ = -kRedrawFrames;
     bool targetFailureLogged_ = false;
     int inputHook_ = 0;

@@ -141,7 +141,9 @@ void RectTransform::Stretch() {
 }
 
 bool RectTransform::isCanvasRoot() const {
-    return CanvasOn(*this) != nullptr && dynamic_cast<const RectTransform*>(parent()) == nullptr;
+    // The parent first: most elements stand under another, and finding no canvas among an
+    // element's components costs more, in every layout and draw.
+    return dynamic_cast<const RectTransform*>(parent()) == nullptr && CanvasOn(*this) != nullptr;
 }
 
 Canvas* RectTransform::rootCanvas() const {

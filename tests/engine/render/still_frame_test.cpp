@@ -1,9 +1,12 @@
 // A frame whose picture would be the last one's is not drawn again. An overlay is asked for
-// every frame's digest, and draws onto the view only in the frames that are drawn.
+// every frame's digest, and draws onto the view only in the frames that are drawn. A picture
+// that stands still lets the frame loop rest until it changes or input comes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "engine/render/frame_digest.h"
 #include "render_fixture.h"
@@ -91,6 +94,60 @@ TEST_F(StillFrames, AScreenshotOfAStillFrameIsWrittenAllTheSame) {
     render().RequestScreenshot(engine().time().frameCount() + 1, file);
     EXPECT_EQ(Drawn(1, [](int) {}), 1);
     EXPECT_TRUE(std::filesystem::is_regular_file(file));
+}
+
+// Something that moves wakes the loop; a picture that changes once (a sway between two looks)
+// is shown at the resting pace.
+TEST_F(StillFrames, LetTheFrameLoopRestUntilSomethingMovesOrInputComes) {
+    using Clock = engine::FramePace::Clock;
+    // Frames of a still picture, for longer than the pace waits before it rests.
+    auto standStill = [this] {
+        auto until =
+            Clock::now() + engine::FramePace::kStillBeforeRest + std::chrono::milliseconds(100);
+        while (Clock::now() < until) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(int)> frame;  // before each frame
+        bool wakes;
+    };
+    const Case cases[] = {
+        {"a sprite that moves",
+         [this](int i) {
+             frog->transform().SetPosition({0.5F * static_cast<float>(i + 1), 0, 0});
+         },
+         true},
+        {"an overlay that keeps changing", [this](int i) { corner = i % 2 == 0 ? kBlue : kWhite; },
+         true},
+        {"a pointer that moves",
+         [this](int i) {
+             if (i == 0) {
+                 engine().input().Push(
+                     engine::InputEvent::Pointer(engine::InputEventKind::PointerMove, {5, 5}));
+             }
+         },
+         true},
+        {"an overlay that changes once",
+         [this](int i) {
+             if (i == 0) {
+                 corner = kGreen;
+             }
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        standStill();
+        EXPECT_TRUE(engine().pace().resting());
+        for (int i = 0; i < engine::FramePace::kMovingFrames; ++i) {
+            c.frame(i);
+            Step();
+        }
+        EXPECT_EQ(engine().pace().resting(), !c.wakes);
+    }
 }
 
 }  // namespace

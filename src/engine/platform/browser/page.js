@@ -81,12 +81,34 @@
     }
   }
 
-  // Installed and in fullscreen, the phone may be held landscape without the player's help.
+  // In fullscreen the phone may be held landscape without the player's help, where the browser
+  // allows it; where it does not, the rotate hint stays the answer.
+  function holdLandscape() {
+    if (!screen.orientation || !screen.orientation.lock) return;
+    try {
+      var asked = screen.orientation.lock('landscape');
+      if (asked && asked.catch) asked.catch(function () {});
+    } catch (e) { /* refused at once */ }
+  }
   document.addEventListener('fullscreenchange', function () {
-    if (document.fullscreenElement && screen.orientation && screen.orientation.lock) {
-      screen.orientation.lock('landscape').catch(function () {});
-    }
+    if (document.fullscreenElement) holdLandscape();
   });
+  // Installed as an application, the page starts in fullscreen: no change to hear of.
+  if (window.matchMedia && matchMedia('(display-mode: fullscreen)').matches) holdLandscape();
+  // In a phone's browser its bars take a good part of a sideways screen: the player's first tap
+  // on the game asks for the whole screen (a browser grants it only on a gesture), once.
+  var wholeScreenAsked = false;
+  function askWholeScreen() {
+    if (wholeScreenAsked || !running || document.fullscreenElement) return;
+    wholeScreenAsked = true;
+    var root = document.documentElement;
+    if (!root.requestFullscreen || !(window.matchMedia && matchMedia('(pointer: coarse)').matches)) return;
+    try {
+      var asked = root.requestFullscreen({navigationUI: 'hide'});
+      if (asked && asked.catch) asked.catch(function () {});
+    } catch (e) { /* refused at once */ }
+  }
+  window.addEventListener('touchend', askWholeScreen, true);
 
   // The page's back gesture and Escape are the game's back key. One history entry only: a
   // second back leaves the page.
