@@ -270,6 +270,11 @@ void Display::Pump(Engine& engine) {
                            e.window.event == SDL_WINDOWEVENT_SHOWN ||
                            e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
                     engine.time().SetHidden(false);
+                    redrawNeeded_ = true;
+                }
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    redrawNeeded_ = true;
                 }
                 break;
             default:

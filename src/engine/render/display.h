@@ -50,6 +50,9 @@ class Display {
     std::chrono::duration<double> MinDrawInterval() const;
     // Waits until an event comes (it stays queued for Pump) or the time is reached.
     void WaitForEvent(std::chrono::steady_clock::time_point until);
+    // Whether the window has shown something other than the last picture since asked (it was
+    // uncovered, resized or shown again), so that the picture must be drawn even if unchanged.
+    bool TakeRedrawNeeded() { return std::exchange(redrawNeeded_, false); }
 
   private:
     Vec2 ToView(int x, int y) const;
@@ -65,6 +68,7 @@ class Display {
     bool software_ = false;
     std::optional<std::int64_t> finger_;  // the finger that is the pointer
     std::optional<bool> focused_;         // as last reported
+    bool redrawNeeded_ = false;
 };
 
 }  // namespace engine

@@ -95,7 +95,8 @@ void SdlRenderSystem::Render() {
     }
     // The same picture as the last one drawn is not drawn again: the window or the page keeps
     // showing it, and the frame costs its walk alone. Now and then it is drawn all the same,
-    // so that nothing the digest cannot see (a window uncovered) stays wrong for long.
+    // so that nothing the digest cannot see stays wrong for long; a window uncovered is drawn
+    // at once.
     Shown shown = drawable ? PlaceWorld() : Shown{};
     std::uint64_t digest = Digest(shown, outW, outH, drawable);
     engine_.pace().Shown(digest != shownDigest_);
@@ -106,7 +107,8 @@ void SdlRenderSystem::Render() {
     // Nor is a picture drawn sooner after the last than the display shows them (the start-up
     // screens run 200 frames a second); the one after it is, as it differs from the last drawn.
     auto now = std::chrono::steady_clock::now();
-    bool same = digest == drawnDigest_ && frame - drawnFrame_ < kRedrawFrames;
+    redrawDue_ = display_.TakeRedrawNeeded() || redrawDue_;
+    bool same = digest == drawnDigest_ && frame - drawnFrame_ < kRedrawFrames && !redrawDue_;
     if ((same || now - drawnAt_ < minDrawInterval_) && !shotDue) {
         placed_.clear();
         rasters_.EndFrame(false);
@@ -114,6 +116,7 @@ void SdlRenderSystem::Render() {
     }
     drawnDigest_ = digest;
     drawnFrame_ = frame;
+    redrawDue_ = false;
     drawnAt_ = now;
     SDL_SetRenderTarget(renderer, direct_ ? nullptr : view_ ? view_->impl().texture : nullptr);
     SDL_RenderSetViewport(renderer, nullptr);

@@ -129,6 +129,7 @@ class SdlRenderSystem final : public RenderSystem {
     std::chrono::steady_clock::time_point drawnAt_;
     std::chrono::duration<double> minDrawInterval_;
     std::int64_t drawnFrame_ = -kRedrawFrames;
+    bool redrawDue_ = false;  // the window was uncovered: draw even an unchanged picture
     bool targetFailureLogged_ = false;
     int inputHook_ = 0;
     int renderHook_ = 0;

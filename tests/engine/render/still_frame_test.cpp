@@ -1,6 +1,7 @@
 // A frame whose picture would be the last one's is not drawn again. An overlay is asked for
 // every frame's digest, and draws onto the view only in the frames that are drawn. A picture
 // that stands still lets the frame loop rest until it changes or input comes.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -94,6 +95,19 @@ TEST_F(StillFrames, AScreenshotOfAStillFrameIsWrittenAllTheSame) {
     render().RequestScreenshot(engine().time().frameCount() + 1, file);
     EXPECT_EQ(Drawn(1, [](int) {}), 1);
     EXPECT_TRUE(std::filesystem::is_regular_file(file));
+}
+
+// The window system may have lost what the window showed: the picture is drawn again.
+TEST_F(StillFrames, AnUncoveredOrResizedWindowIsDrawnAgainAtOnce) {
+    for (Uint8 event : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+        Step(3);
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        EXPECT_EQ(Drawn(1, [](int) {}), 1) << int{event};
+        EXPECT_EQ(Drawn(5, [](int) {}), 0) << int{event};
+    }
 }
 
 // Something that moves wakes the loop; a picture that changes once (a sway between two looks)
