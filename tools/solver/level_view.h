@@ -32,6 +32,17 @@ class LevelView {
     // stump by its stump), doors, tiles, stones and snails.
     std::string Key(float tolerance) const;
     Outcome Result() const;
+    // The pond's centre (the origin when the level has none).
+    engine::Vec2 Pond() const;
+
+    // A drag held at `pointer` still moves a frog: one is in the air or stepping aside, or a
+    // frog it holds would hop again (too far from the pointer, or short of the water under
+    // it), or has not yet rested long enough to know.
+    bool Hopping(engine::Vec2 pointer) const;
+    // Nothing moves any more on its own: no frog in the air or stepping aside, every idle frog
+    // past its rest (so it has looked for frogs to step away from), no snail or stone moving
+    // and no stone sinking.
+    bool Resting() const;
 
   private:
     engine::Engine& engine_;

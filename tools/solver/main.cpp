@@ -133,6 +133,16 @@ int main(int argc, char** argv) {
     cli.add_option("--candidates", settings.candidates, "wins found before checking them")
         ->capture_default_str();
     cli.add_option("--hold", settings.timing.hold, "seconds a drag is held")->capture_default_str();
+    cli.add_option("--weight", settings.weight,
+                   "weight of the frogs out of the pond against the moves made (above 1: "
+                   "deeper sooner, maybe longer)")
+        ->capture_default_str();
+    cli.add_option("--firm-seeds", settings.firmSeeds,
+                   "seeds a win's solution must win before the search keeps it")
+        ->capture_default_str();
+    bool fixedTiming = false;
+    cli.add_flag("--fixed-timing", fixedTiming,
+                 "search with every drag held and settled for the full time, as written");
     cli.add_option("--seeds", seeds, "seeds each find is checked with, at 30 and 60 fps")
         ->capture_default_str();
     cli.add_option("--out", out, "folder to write each checked find to, as LevelN.jsonl");
@@ -141,6 +151,7 @@ int main(int argc, char** argv) {
                  "and a wider margin");
     cli.add_flag("--hand", hand, "check the shipped solutions' margins too");
     CLI11_PARSE(cli, argc, argv);
+    settings.adaptive = !fixedTiming;
     settings.branching =
         branching == "replay" ? solver::Branching::Replay : solver::Branching::Snapshot;
     settings.game.assets = assets;
@@ -221,8 +232,15 @@ int main(int argc, char** argv) {
             }
         }
         Print(row);
-        std::fprintf(stderr, "%s: checks took %.1f s, peak %ld MB (largest process)\n",
-                     row.scene.c_str(), row.checkSeconds, solver::PeakKilobytes() / 1024);
+        const solver::SearchResult& s = row.search;
+        std::fprintf(stderr,
+                     "%s: %.1f frames a move, %zu wins lost by other seeds; checks took %.1f s, "
+                     "peak %ld MB (largest process)\n",
+                     row.scene.c_str(),
+                     s.movesPlayed
+                         ? static_cast<double>(s.framesPlayed) / static_cast<double>(s.movesPlayed)
+                         : 0.0,
+                     s.unfirm, row.checkSeconds, solver::PeakKilobytes() / 1024);
     }
     std::fprintf(
         stderr, "all: %.1f s\n",

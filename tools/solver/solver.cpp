@@ -9,14 +9,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <queue>
 #include <sstream>
 #include <unordered_set>
+#include <utility>
 
 #include "game_process.h"
 #include "gameplay/hop_tuning.h"
 #include "level_view.h"
+#include "move_player.h"
 
 namespace solver {
 
@@ -162,6 +165,25 @@ std::deque<engine::Json> Queue(const std::vector<engine::Json>& steps) {
     return {steps.begin(), steps.end()};
 }
 
+// Plays `moves` from the running state as the search does, then `then`.
+std::optional<engine::Json> Reach(Driver& d, std::vector<Move> moves, const MoveTiming& timing,
+                                  bool adaptive, Driver::Ready then) {
+    if (adaptive) {
+        return PlayMoves(d, std::move(moves), timing, std::move(then));
+    }
+    d.Play(Queue(Steps(moves, timing)), std::move(then));
+    return d.Next();
+}
+
+// The frogs' distance to the pond, added up over those still out of it.
+float PondDistance(const std::vector<FrogSpot>& frogs, engine::Vec2 pond) {
+    float sum = 0;
+    for (const FrogSpot& f : frogs) {
+        sum += f.inPond ? 0 : engine::Vec2::Distance(f.at, pond);
+    }
+    return sum;
+}
+
 // The search's own process: the level at its start, and the states met so far.
 class SearchRoot {
   public:
@@ -178,8 +200,9 @@ class SearchRoot {
         std::vector<FrogSpot> frogs;
     };
     struct Open {
-        int cost;
+        double cost;
         int out;
+        float distance;  // to the pond, of the frogs out of it
         int id;
         bool operator<(const Open& o) const {
             if (cost != o.cost) {
@@ -188,9 +211,13 @@ class SearchRoot {
             if (out != o.out) {
                 return out > o.out;
             }
+            if (distance != o.distance) {
+                return distance > o.distance;
+            }
             return id > o.id;
         }
     };
+    Open Queued(int id) const;
 
     std::vector<Move> Path(int id) const;
     std::string Bound() const;
@@ -199,8 +226,13 @@ class SearchRoot {
                                        const std::shared_ptr<LinePipe>& pipe, bool& inCopy);
     // One play's line; the plays of a move add up in `plays_`.
     void Take(const std::string& line);
-    // What the plays of each move from `id` came to: wins and new states.
+    // What the plays of each move from `id` came to: new states, and wins to make firm.
     void Settle(int id, const std::vector<Move>& moves);
+    // Plays the written solution of `path` from the level's start for other seeds; `firm`
+    // says whether every one won.
+    std::optional<engine::Json> Firm(Driver& driver, const std::vector<Move>& path,
+                                     const std::shared_ptr<LinePipe>& pipe, bool& inCopy,
+                                     bool& firm);
 
     struct Plays {
         int count = 0;
@@ -210,6 +242,7 @@ class SearchRoot {
         std::string spots;
     };
     std::vector<Plays> plays_;
+    std::vector<std::vector<Move>> unchecked_;
 
     const SearchSettings& settings_;
     const LinePipe& out_;
@@ -218,9 +251,18 @@ class SearchRoot {
     std::priority_queue<Open> open_;
     std::unordered_set<std::string> seen_;
     std::vector<std::vector<Move>> wins_;
+    engine::Vec2 pond_;
     std::size_t visited_ = 0;
     std::size_t played_ = 0;
+    std::size_t frames_ = 0;
+    std::size_t unfirm_ = 0;
 };
+
+SearchRoot::Open SearchRoot::Queued(int id) const {
+    const Node& n = nodes_[static_cast<std::size_t>(id)];
+    int out = FrogsOut(n.frogs);
+    return {n.moves + settings_.weight * out, out, PondDistance(n.frogs, pond_), id};
+}
 
 std::vector<Move> SearchRoot::Path(int id) const {
     std::vector<Move> path;
@@ -251,12 +293,14 @@ void SearchRoot::Take(const std::string& line) {
     std::string outcome;
     std::string key;
     std::string spots;
-    auto trials = static_cast<std::size_t>(settings_.trials);
-    if (!(in >> tag >> play >> outcome >> key >> spots) || tag != "R" ||
+    std::size_t frames = 0;
+    auto trials = static_cast<std::size_t>(std::max(1, settings_.trials));
+    if (!(in >> tag >> play >> outcome >> frames >> key >> spots) || tag != "R" ||
         play / trials >= plays_.size()) {
         return;
     }
     ++played_;
+    frames_ += frames;
     Plays& p = plays_[play / trials];
     ++p.count;
     p.won += outcome == "won" ? 1 : 0;
@@ -276,7 +320,7 @@ void SearchRoot::Settle(int id, const std::vector<Move>& moves) {
         if (p.won == p.count) {
             std::vector<Move> path = Path(id);
             path.push_back(moves[i]);
-            wins_.push_back(std::move(path));
+            unchecked_.push_back(std::move(path));
             continue;
         }
         // Some plays won and some did not: a lucky move, no state to go on from.
@@ -288,10 +332,8 @@ void SearchRoot::Settle(int id, const std::vector<Move>& moves) {
         next.move = moves[i];
         next.moves = nodes_[static_cast<std::size_t>(id)].moves + 1;
         next.frogs = ParseSpots(p.spots);
-        int out = FrogsOut(next.frogs);
         nodes_.push_back(std::move(next));
-        int nextId = static_cast<int>(nodes_.size()) - 1;
-        open_.push({nodes_.back().moves + out, out, nextId});
+        open_.push(Queued(static_cast<int>(nodes_.size()) - 1));
     }
 }
 
@@ -306,24 +348,27 @@ std::optional<engine::Json> SearchRoot::Expand(Driver& driver, int id,
     LineWriter writer = results.writer();
     float tolerance = settings_.tolerance;
     MoveTiming timing = settings_.timing;
+    bool adaptive = settings_.adaptive;
     auto trials = static_cast<std::size_t>(std::max(1, settings_.trials));
     plays_.assign(moves.size(), {});
     std::string scene = settings_.game.scene;
-    auto playMove = [shared, pipe, writer, tolerance, timing, trials, scene](
+    auto playMove = [shared, pipe, writer, tolerance, timing, adaptive, trials, scene](
                         Driver& d, std::size_t index, std::vector<Move> before) {
         if (index % trials != 0) {
             d.engine().random().Seed(kTrialSeed + index);
         }
         before.push_back((*shared)[index / trials]);
-        d.Play(Queue(Steps(before, timing)),
-               [pipe, writer, index, tolerance, scene](Driver& at) -> std::optional<engine::Json> {
-                   LevelView view(at.engine());
-                   Outcome o = Ended(at, scene);
-                   writer.Write("R " + std::to_string(index) + " " + OutcomeName(o) + " " +
-                                view.Key(tolerance) + " " + Spots(view.Frogs()) + ";");
-                   EndCopy(0);
-               });
-        return d.Next();
+        std::int64_t first = d.engine().time().frameCount();
+        return Reach(d, std::move(before), timing, adaptive,
+                     [pipe, writer, index, tolerance, scene,
+                      first](Driver& at) -> std::optional<engine::Json> {
+                         LevelView view(at.engine());
+                         Outcome o = Ended(at, scene);
+                         writer.Write("R " + std::to_string(index) + " " + OutcomeName(o) + " " +
+                                      std::to_string(at.engine().time().frameCount() - first) +
+                                      " " + view.Key(tolerance) + " " + Spots(view.Frogs()) + ";");
+                         EndCopy(0);
+                     });
     };
     std::vector<Move> path = Path(id);
     Children children(settings_.jobs);
@@ -357,24 +402,23 @@ std::optional<engine::Json> SearchRoot::Expand(Driver& driver, int id,
         results.CloseReadEnd();
         int jobs = settings_.jobs;
         std::size_t count = moves.size() * trials;
-        driver.Play(Queue(Steps(path, timing)),
-                    [writer, count, jobs, playMove](Driver& d) -> std::optional<engine::Json> {
-                        Children copies(jobs);
-                        for (std::size_t i = 0; i < count; ++i) {
-                            copies.MakeRoom();
-                            std::fflush(nullptr);
-                            pid_t pid = fork();
-                            if (pid == 0) {
-                                alarm(kCopySeconds);
-                                return playMove(d, i, {});
-                            }
-                            copies.Add(pid);
-                        }
-                        copies.WaitAll();
-                        writer.Write("D");
-                        EndCopy(0);
-                    });
-        return driver.Next();
+        return Reach(driver, path, timing, adaptive,
+                     [writer, count, jobs, playMove](Driver& d) -> std::optional<engine::Json> {
+                         Children copies(jobs);
+                         for (std::size_t i = 0; i < count; ++i) {
+                             copies.MakeRoom();
+                             std::fflush(nullptr);
+                             pid_t pid = fork();
+                             if (pid == 0) {
+                                 alarm(kCopySeconds);
+                                 return playMove(d, i, {});
+                             }
+                             copies.Add(pid);
+                         }
+                         copies.WaitAll();
+                         writer.Write("D");
+                         EndCopy(0);
+                     });
     }
     Children one(1);
     one.Add(replayer);
@@ -388,14 +432,66 @@ std::optional<engine::Json> SearchRoot::Expand(Driver& driver, int id,
     return std::nullopt;
 }
 
+std::optional<engine::Json> SearchRoot::Firm(Driver& driver, const std::vector<Move>& path,
+                                             const std::shared_ptr<LinePipe>& pipe, bool& inCopy,
+                                             bool& firm) {
+    LinePipe& results = *pipe;
+    LineWriter writer = results.writer();
+    std::string scene = settings_.game.scene;
+    std::vector<engine::Json> steps = Steps(path, settings_.timing);
+    Children copies(settings_.jobs);
+    int wins = 0;
+    int answers = 0;
+    auto take = [&wins, &answers](const std::string& line) {
+        wins += line == "F won" ? 1 : 0;
+        ++answers;
+    };
+    for (int seed = 1; seed <= settings_.firmSeeds; ++seed) {
+        copies.MakeRoom();
+        std::fflush(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            inCopy = true;
+            alarm(kCopySeconds);
+            results.CloseReadEnd();
+            driver.engine().random().Seed(static_cast<std::uint64_t>(seed));
+            std::deque<engine::Json> play = Queue(steps);
+            play.push_back({{"wait", kLastLanding}});
+            // The pipe goes with the copy, as in Expand.
+            driver.Play(std::move(play),
+                        [pipe, writer, scene](Driver& d) -> std::optional<engine::Json> {
+                            bool won = Ended(d, scene) == Outcome::Won;
+                            writer.Write(won ? "F won" : "F lost");
+                            EndCopy(0);
+                        });
+            return driver.Next();
+        }
+        copies.Add(pid);
+        while (auto line = results.Read([] { return false; }, 0)) {
+            take(*line);
+        }
+    }
+    while (answers < settings_.firmSeeds) {
+        auto line = results.Read([&copies] { return copies.AnyRunning(); });
+        if (!line) {
+            break;
+        }
+        take(*line);
+    }
+    copies.WaitAll();
+    firm = wins == settings_.firmSeeds;
+    return std::nullopt;
+}
+
 std::optional<engine::Json> SearchRoot::Run(Driver& driver) {
     LevelView view(driver.engine());
     std::vector<engine::Vec2> targets = view.Targets();
+    pond_ = view.Pond();
     Node root;
     root.frogs = view.Frogs();
     nodes_.push_back(root);
     seen_.insert(view.Key(settings_.tolerance));
-    open_.push({FrogsOut(root.frogs), FrogsOut(root.frogs), 0});
+    open_.push(Queued(0));
     auto results = std::make_shared<LinePipe>();
     std::string bound;
     std::size_t best = 0;
@@ -407,7 +503,7 @@ std::optional<engine::Json> SearchRoot::Run(Driver& driver) {
         Open top = open_.top();
         // Wins one move longer than the shortest are kept too, in case the shortest do not win
         // every seed; nothing left in the queue can beat them.
-        if (!wins_.empty() && (static_cast<std::size_t>(top.cost) > best + 1 ||
+        if (!wins_.empty() && (top.cost > static_cast<double>(best + 1) ||
                                wins_.size() >= static_cast<std::size_t>(settings_.candidates))) {
             break;
         }
@@ -425,12 +521,26 @@ std::optional<engine::Json> SearchRoot::Run(Driver& driver) {
             return step;
         }
         Settle(top.id, moves);
+        std::vector<std::vector<Move>> unchecked = std::exchange(unchecked_, {});
+        for (auto& win : unchecked) {
+            bool firm = false;
+            auto firmStep = Firm(driver, win, results, inCopy, firm);
+            if (inCopy) {
+                return firmStep;
+            }
+            if (firm) {
+                wins_.push_back(std::move(win));
+            } else {
+                ++unfirm_;
+            }
+        }
         if (winsBefore == 0 && !wins_.empty()) {
             best = wins_.front().size();
         }
     }
     out_.Write("S " + std::to_string(visited_) + " " + std::to_string(seen_.size()) + " " +
-               std::to_string(played_) + " " + std::to_string(Seconds(start_)) + " " +
+               std::to_string(played_) + " " + std::to_string(frames_) + " " +
+               std::to_string(unfirm_) + " " + std::to_string(Seconds(start_)) + " " +
                (bound.empty() ? std::string("-") : bound));
     std::stable_sort(wins_.begin(), wins_.end(),
                      [](const auto& a, const auto& b) { return a.size() < b.size(); });
@@ -461,7 +571,8 @@ SearchResult Search(const SearchSettings& settings) {
         if (tag == "S") {
             result.started = true;
             std::string bound;
-            in >> result.visited >> result.seen >> result.movesPlayed >> result.seconds;
+            in >> result.visited >> result.seen >> result.movesPlayed >> result.framesPlayed >>
+                result.unfirm >> result.seconds;
             std::getline(in, bound);
             bound.erase(0, bound.find_first_not_of(' '));
             result.bound = bound == "-" ? std::string() : bound;
