@@ -21,7 +21,6 @@ namespace solver {
 namespace {
 
 // The coarse grid, within the field the light circle shows over.
-constexpr float kGridStep = 2.5F;
 constexpr float kGridX = 7.5F;
 constexpr float kGridY = 2.5F;
 // How far beside a door or a stone a frog is sent to push or pass it.
@@ -85,7 +84,7 @@ std::vector<FrogSpot> LevelView::Frogs() const {
     return spots;
 }
 
-std::vector<engine::Vec2> LevelView::Targets() const {
+std::vector<engine::Vec2> LevelView::Targets(float grid) const {
     std::vector<engine::Vec2> targets;
     engine::World& world = engine_.world();
     for (WaterPool* pool : world.FindObjectsOfType<WaterPool>()) {
@@ -112,8 +111,8 @@ std::vector<engine::Vec2> LevelView::Targets() const {
     for (FillingStone* stone : world.FindObjectsOfType<FillingStone>()) {
         beside(stone->transform().position().xy());
     }
-    for (float x = -kGridX; x <= kGridX + 1e-3F; x += kGridStep) {
-        for (float y = -kGridY; y <= kGridY + 1e-3F; y += kGridStep) {
+    for (float x = -kGridX; grid > 0 && x <= kGridX + 1e-3F; x += grid) {
+        for (float y = -kGridY; y <= kGridY + 1e-3F; y += grid) {
             targets.push_back({x, y});
         }
     }

@@ -26,8 +26,8 @@ class LevelView {
 
     std::vector<FrogSpot> Frogs() const;
     // Points worth dragging a frog to: the pond, stumps, buttons, tiles, both sides of doors
-    // and stones, and a coarse grid of the field.
-    std::vector<engine::Vec2> Targets() const;
+    // and stones, and a grid of the field `grid` units apart (none for 0).
+    std::vector<engine::Vec2> Targets(float grid) const;
     // Equal for states that play alike: frogs within `tolerance` of each other (a frog on a
     // stump by its stump), doors, tiles, stones and snails.
     std::string Key(float tolerance) const;

@@ -130,6 +130,9 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     cli.add_option("--tolerance", settings.tolerance, "world units within which frogs match")
         ->capture_default_str();
+    cli.add_option("--grid", settings.grid,
+                   "spacing of the grid of targets besides the level's pieces (0: none)")
+        ->capture_default_str();
     cli.add_option("--candidates", settings.candidates, "wins found before checking them")
         ->capture_default_str();
     cli.add_option("--hold", settings.timing.hold, "seconds a drag is held")->capture_default_str();
@@ -140,6 +143,10 @@ int main(int argc, char** argv) {
     cli.add_option("--firm-seeds", settings.firmSeeds,
                    "seeds a win's solution must win before the search keeps it")
         ->capture_default_str();
+    bool unguided = false;
+    cli.add_flag("--unguided", unguided,
+                 "estimate what is left by the frogs out of the pond alone, not round fences "
+                 "and closed doors");
     bool fixedTiming = false;
     cli.add_flag("--fixed-timing", fixedTiming,
                  "search with every drag held and settled for the full time, as written");
@@ -152,6 +159,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--hand", hand, "check the shipped solutions' margins too");
     CLI11_PARSE(cli, argc, argv);
     settings.adaptive = !fixedTiming;
+    settings.guided = !unguided;
     settings.branching =
         branching == "replay" ? solver::Branching::Replay : solver::Branching::Snapshot;
     settings.game.assets = assets;
@@ -193,6 +201,12 @@ int main(int argc, char** argv) {
             solver::Check c = solver::Verify(settings.game, solver::Steps(win, settings.timing),
                                              seeds, rates, settings.jobs);
             if (c.wins != c.runs || c.runs == 0) {
+                std::string lost;
+                for (const std::string& run : c.lost) {
+                    lost += " " + run;
+                }
+                std::fprintf(stderr, "%s: a find of %zu moves lost%s\n", row.scene.c_str(),
+                             win.size(), lost.c_str());
                 continue;
             }
             if (!row.chosen || c.wideWins > row.check.wideWins) {

@@ -20,6 +20,7 @@
 #include "gameplay/hop_tuning.h"
 #include "level_view.h"
 #include "move_player.h"
+#include "pond_map.h"
 
 namespace solver {
 
@@ -33,6 +34,8 @@ constexpr float kWideOffset = 1.5F;
 constexpr float kShortestDrag = 1.3F;
 // How long a checked script's last hop is given to come down.
 constexpr double kLastLanding = 1.5;
+// Wins of one state checked with other seeds before its others are given up.
+constexpr std::size_t kChecksPerState = 2;
 // The random draws of a move's further plays.
 constexpr std::uint64_t kTrialSeed = 7919;
 
@@ -133,14 +136,6 @@ std::vector<Move> MovesFrom(const std::vector<FrogSpot>& frogs,
     return moves;
 }
 
-int FrogsOut(const std::vector<FrogSpot>& frogs) {
-    int out = 0;
-    for (const FrogSpot& f : frogs) {
-        out += f.inPond ? 0 : 1;
-    }
-    return out;
-}
-
 const char* OutcomeName(Outcome o) {
     switch (o) {
         case Outcome::Won:
@@ -175,13 +170,19 @@ std::optional<engine::Json> Reach(Driver& d, std::vector<Move> moves, const Move
     return d.Next();
 }
 
-// The frogs' distance to the pond, added up over those still out of it.
-float PondDistance(const std::vector<FrogSpot>& frogs, engine::Vec2 pond) {
-    float sum = 0;
-    for (const FrogSpot& f : frogs) {
-        sum += f.inPond ? 0 : engine::Vec2::Distance(f.at, pond);
+// What is left to do from the running state: by the pond map when there is one, else one move
+// per frog out of the pond and their straight distance to it.
+PondMap::Estimate Estimate(engine::Engine& engine, const PondMap* map) {
+    if (map) {
+        return map->Of(engine);
     }
-    return sum;
+    LevelView view(engine);
+    PondMap::Estimate e;
+    for (const FrogSpot& f : view.Frogs()) {
+        e.moves += f.inPond ? 0 : 1;
+        e.distance += f.inPond ? 0 : engine::Vec2::Distance(f.at, view.Pond());
+    }
+    return e;
 }
 
 // The search's own process: the level at its start, and the states met so far.
@@ -198,6 +199,7 @@ class SearchRoot {
         Move move;
         int moves = 0;
         std::vector<FrogSpot> frogs;
+        PondMap::Estimate left;
     };
     struct Open {
         double cost;
@@ -240,6 +242,7 @@ class SearchRoot {
         bool fell = false;
         std::string key;
         std::string spots;
+        PondMap::Estimate left;
     };
     std::vector<Plays> plays_;
     std::vector<std::vector<Move>> unchecked_;
@@ -251,6 +254,7 @@ class SearchRoot {
     std::priority_queue<Open> open_;
     std::unordered_set<std::string> seen_;
     std::vector<std::vector<Move>> wins_;
+    std::shared_ptr<const PondMap> map_;
     engine::Vec2 pond_;
     std::size_t visited_ = 0;
     std::size_t played_ = 0;
@@ -260,8 +264,7 @@ class SearchRoot {
 
 SearchRoot::Open SearchRoot::Queued(int id) const {
     const Node& n = nodes_[static_cast<std::size_t>(id)];
-    int out = FrogsOut(n.frogs);
-    return {n.moves + settings_.weight * out, out, PondDistance(n.frogs, pond_), id};
+    return {n.moves + settings_.weight * n.left.moves, n.left.moves, n.left.distance, id};
 }
 
 std::vector<Move> SearchRoot::Path(int id) const {
@@ -294,9 +297,10 @@ void SearchRoot::Take(const std::string& line) {
     std::string key;
     std::string spots;
     std::size_t frames = 0;
+    PondMap::Estimate left;
     auto trials = static_cast<std::size_t>(std::max(1, settings_.trials));
-    if (!(in >> tag >> play >> outcome >> frames >> key >> spots) || tag != "R" ||
-        play / trials >= plays_.size()) {
+    if (!(in >> tag >> play >> outcome >> frames >> left.moves >> left.distance >> key >> spots) ||
+        tag != "R" || play / trials >= plays_.size()) {
         return;
     }
     ++played_;
@@ -308,6 +312,7 @@ void SearchRoot::Take(const std::string& line) {
     if (play % trials == 0) {
         p.key = key;
         p.spots = spots;
+        p.left = left;
     }
 }
 
@@ -332,6 +337,7 @@ void SearchRoot::Settle(int id, const std::vector<Move>& moves) {
         next.move = moves[i];
         next.moves = nodes_[static_cast<std::size_t>(id)].moves + 1;
         next.frogs = ParseSpots(p.spots);
+        next.left = p.left;
         nodes_.push_back(std::move(next));
         open_.push(Queued(static_cast<int>(nodes_.size()) - 1));
     }
@@ -349,10 +355,11 @@ std::optional<engine::Json> SearchRoot::Expand(Driver& driver, int id,
     float tolerance = settings_.tolerance;
     MoveTiming timing = settings_.timing;
     bool adaptive = settings_.adaptive;
+    std::shared_ptr<const PondMap> map = map_;
     auto trials = static_cast<std::size_t>(std::max(1, settings_.trials));
     plays_.assign(moves.size(), {});
     std::string scene = settings_.game.scene;
-    auto playMove = [shared, pipe, writer, tolerance, timing, adaptive, trials, scene](
+    auto playMove = [shared, pipe, writer, tolerance, timing, adaptive, map, trials, scene](
                         Driver& d, std::size_t index, std::vector<Move> before) {
         if (index % trials != 0) {
             d.engine().random().Seed(kTrialSeed + index);
@@ -360,13 +367,19 @@ std::optional<engine::Json> SearchRoot::Expand(Driver& driver, int id,
         before.push_back((*shared)[index / trials]);
         std::int64_t first = d.engine().time().frameCount();
         return Reach(d, std::move(before), timing, adaptive,
-                     [pipe, writer, index, tolerance, scene,
+                     [pipe, writer, index, tolerance, scene, map,
                       first](Driver& at) -> std::optional<engine::Json> {
                          LevelView view(at.engine());
                          Outcome o = Ended(at, scene);
+                         std::string left = "0 0";
+                         if (o == Outcome::Going) {
+                             PondMap::Estimate e = Estimate(at.engine(), map.get());
+                             left = std::to_string(e.moves) + " " + std::to_string(e.distance);
+                         }
                          writer.Write("R " + std::to_string(index) + " " + OutcomeName(o) + " " +
                                       std::to_string(at.engine().time().frameCount() - first) +
-                                      " " + view.Key(tolerance) + " " + Spots(view.Frogs()) + ";");
+                                      " " + left + " " + view.Key(tolerance) + " " +
+                                      Spots(view.Frogs()) + ";");
                          EndCopy(0);
                      });
     };
@@ -446,7 +459,8 @@ std::optional<engine::Json> SearchRoot::Firm(Driver& driver, const std::vector<M
         wins += line == "F won" ? 1 : 0;
         ++answers;
     };
-    for (int seed = 1; seed <= settings_.firmSeeds; ++seed) {
+    // The first seed that loses ends the check.
+    for (int seed = 1; seed <= settings_.firmSeeds && wins == answers; ++seed) {
         copies.MakeRoom();
         std::fflush(nullptr);
         pid_t pid = fork();
@@ -458,37 +472,48 @@ std::optional<engine::Json> SearchRoot::Firm(Driver& driver, const std::vector<M
             std::deque<engine::Json> play = Queue(steps);
             play.push_back({{"wait", kLastLanding}});
             // The pipe goes with the copy, as in Expand.
-            driver.Play(std::move(play),
-                        [pipe, writer, scene](Driver& d) -> std::optional<engine::Json> {
-                            bool won = Ended(d, scene) == Outcome::Won;
-                            writer.Write(won ? "F won" : "F lost");
-                            EndCopy(0);
-                        });
+            auto answer = [pipe, writer, scene](Driver& d) -> std::optional<engine::Json> {
+                bool won = Ended(d, scene) == Outcome::Won;
+                writer.Write(won ? "F won" : "F lost");
+                EndCopy(0);
+            };
+            driver.Play(std::move(play), answer);
             return driver.Next();
         }
         copies.Add(pid);
+        if (settings_.jobs == 1) {
+            copies.WaitAll();
+        }
         while (auto line = results.Read([] { return false; }, 0)) {
             take(*line);
         }
     }
-    while (answers < settings_.firmSeeds) {
+    while (wins == answers && answers < settings_.firmSeeds) {
         auto line = results.Read([&copies] { return copies.AnyRunning(); });
         if (!line) {
             break;
         }
         take(*line);
     }
+    // Copies still running after a loss would otherwise answer into the next check.
     copies.WaitAll();
+    while (auto line = results.Read([] { return false; }, 0)) {
+        take(*line);
+    }
     firm = wins == settings_.firmSeeds;
     return std::nullopt;
 }
 
 std::optional<engine::Json> SearchRoot::Run(Driver& driver) {
     LevelView view(driver.engine());
-    std::vector<engine::Vec2> targets = view.Targets();
+    std::vector<engine::Vec2> targets = view.Targets(settings_.grid);
+    if (settings_.guided) {
+        map_ = std::make_shared<const PondMap>(driver.engine());
+    }
     pond_ = view.Pond();
     Node root;
     root.frogs = view.Frogs();
+    root.left = Estimate(driver.engine(), map_.get());
     nodes_.push_back(root);
     seen_.insert(view.Key(settings_.tolerance));
     open_.push(Queued(0));
@@ -513,6 +538,10 @@ std::optional<engine::Json> SearchRoot::Run(Driver& driver) {
             continue;
         }
         ++visited_;
+        if (std::getenv("SOLVER_TRACE")) {
+            std::fprintf(stderr, "expand g=%d h=%d d=%.1f:%s\n", node.moves, node.left.moves,
+                         static_cast<double>(node.left.distance), MovesText(Path(top.id)).c_str());
+        }
         std::vector<Move> moves = MovesFrom(node.frogs, targets);
         bool inCopy = false;
         std::size_t winsBefore = wins_.size();
@@ -521,7 +550,17 @@ std::optional<engine::Json> SearchRoot::Run(Driver& driver) {
             return step;
         }
         Settle(top.id, moves);
+        // The wins of one state mostly stand or fall together: the drags aimed nearest the
+        // pond's middle are checked first, and only a few.
         std::vector<std::vector<Move>> unchecked = std::exchange(unchecked_, {});
+        std::stable_sort(unchecked.begin(), unchecked.end(), [this](const auto& a, const auto& b) {
+            return engine::Vec2::Distance(a.back().to, pond_) <
+                   engine::Vec2::Distance(b.back().to, pond_);
+        });
+        if (unchecked.size() > kChecksPerState) {
+            unfirm_ += unchecked.size() - kChecksPerState;
+            unchecked.resize(kChecksPerState);
+        }
         for (auto& win : unchecked) {
             bool firm = false;
             auto firmStep = Firm(driver, win, results, inCopy, firm);
@@ -530,9 +569,9 @@ std::optional<engine::Json> SearchRoot::Run(Driver& driver) {
             }
             if (firm) {
                 wins_.push_back(std::move(win));
-            } else {
-                ++unfirm_;
+                break;
             }
+            ++unfirm_;
         }
         if (winsBefore == 0 && !wins_.empty()) {
             best = wins_.front().size();
