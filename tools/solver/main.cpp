@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
     cli.add_option("--firm-seeds", settings.firmSeeds,
                    "seeds a win's solution must win before the search keeps it")
         ->capture_default_str();
+    cli.add_flag("--trace", settings.trace, "print each state expanded, with its estimate");
     bool unguided = false;
     cli.add_flag("--unguided", unguided,
                  "estimate what is left by the frogs out of the pond alone, not round fences "

@@ -538,7 +538,7 @@ std::optional<engine::Json> SearchRoot::Run(Driver& driver) {
             continue;
         }
         ++visited_;
-        if (std::getenv("SOLVER_TRACE")) {
+        if (settings_.trace) {
             std::fprintf(stderr, "expand g=%d h=%d d=%.1f:%s\n", node.moves, node.left.moves,
                          static_cast<double>(node.left.distance), MovesText(Path(top.id)).c_str());
         }

@@ -39,7 +39,7 @@ struct SearchSettings {
     MoveTiming timing;
     Branching branching = Branching::Snapshot;
     float tolerance = 0.5F;  // frogs closer than this count as in the same place
-    float grid = 2.5F;       // spacing of the grid of targets besides the level's pieces
+    float grid = 5;          // spacing of a grid of targets besides the level's pieces (0: none)
     int candidates = 8;      // winning move lists to hand back for checking
     int jobs = 1;            // moves played at once
     // Each move is played this many times from a state, with other random draws; it counts
@@ -51,12 +51,13 @@ struct SearchSettings {
     bool adaptive = true;
     // Best first by moves made plus this many times the moves still needed: above 1 the
     // search goes deeper sooner and may miss a shorter win.
-    double weight = 1;
+    double weight = 2;
     // What is left is estimated round fences and closed doors (else: the frogs out of the
     // pond and their straight distance to it).
     bool guided = true;
     // A win is kept only when its written solution also wins for seeds 1..firmSeeds.
-    int firmSeeds = 20;
+    int firmSeeds = 100;
+    bool trace = false;  // each state expanded, on stderr
 };
 
 struct SearchResult {
