@@ -195,8 +195,7 @@ int PondMap::StepsFrom(const std::vector<int>& steps, engine::Vec2 p) const {
     return best;
 }
 
-bool PondMap::Straight(std::uint32_t closed, engine::Vec2 from) const {
-    engine::Vec2 to = pondCentre_;
+bool PondMap::Straight(std::uint32_t closed, engine::Vec2 from, engine::Vec2 to) const {
     float length = engine::Vec2::Distance(from, to);
     int samples = static_cast<int>(length / (kStep / 2)) + 1;
     for (int i = 0; i <= samples; ++i) {
@@ -213,6 +212,51 @@ bool PondMap::Straight(std::uint32_t closed, engine::Vec2 from) const {
         }
     }
     return true;
+}
+
+engine::Vec2 PondMap::Centre(int cell) const {
+    return {-kHalfWidth + static_cast<float>(cell % columns_) * kStep,
+            -kHalfHeight + static_cast<float>(cell / columns_) * kStep};
+}
+
+engine::Vec2 PondMap::Aim(const std::vector<int>& steps, std::uint32_t closed,
+                          engine::Vec2 from) const {
+    // Down the grid towards the pond from the frog's nearest open cell.
+    int at = Cell(from);
+    int best = -1;
+    for (int dr = -2; at >= 0 && dr <= 2; ++dr) {
+        for (int dk = -2; dk <= 2; ++dk) {
+            int r = at / columns_ + dr;
+            int k = at % columns_ + dk;
+            int n = r * columns_ + k;
+            if (r >= 0 && k >= 0 && r < rows_ && k < columns_ &&
+                (best < 0 ||
+                 steps[static_cast<std::size_t>(n)] < steps[static_cast<std::size_t>(best)])) {
+                best = n;
+            }
+        }
+    }
+    engine::Vec2 aim = pondCentre_;
+    for (int c = best; c >= 0 && steps[static_cast<std::size_t>(c)] > 0;) {
+        int next = -1;
+        const int around[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto& d : around) {
+            int r = c / columns_ + d[1];
+            int k = c % columns_ + d[0];
+            int n = r * columns_ + k;
+            if (r >= 0 && k >= 0 && r < rows_ && k < columns_ &&
+                steps[static_cast<std::size_t>(n)] == steps[static_cast<std::size_t>(c)] - 1) {
+                next = n;
+                break;
+            }
+        }
+        c = next;
+        if (c < 0 || !Straight(closed, from, Centre(c))) {
+            break;
+        }
+        aim = Centre(c);
+    }
+    return aim;
 }
 
 PondMap::Estimate PondMap::Of(engine::Engine& engine) const {
@@ -261,7 +305,11 @@ PondMap::Estimate PondMap::Of(engine::Engine& engine) const {
         int best = StepsFrom(found->second, at);
         bool cut = best == kFar;
         // Round a fence or through a door off the straight line takes a drag more.
-        e.moves += cut ? 2 : Straight(closed, at) ? 1 : 2;
+        bool straight = !cut && Straight(closed, at, pondCentre_);
+        e.moves += cut ? 2 : straight ? 1 : 2;
+        if (!cut && !straight) {
+            e.aims.push_back(Aim(found->second, closed, at));
+        }
         e.distance += cut ? kCutOff + engine::Vec2::Distance(at, pondCentre_)
                           : static_cast<float>(best) * kStep;
     }

@@ -22,6 +22,9 @@ class PondMap {
         // open itself counts as closed for it) or a fence stands in its straight way.
         int moves = 0;
         float distance = 0;  // along the grid, added up over the frogs out of the pond
+        // For each frog with a fence or a door off its straight way to the pond: the farthest
+        // point of its way round that it can reach in a straight line.
+        std::vector<engine::Vec2> aims;
     };
     // For the frogs of the running level, with its doors as they stand now.
     Estimate Of(engine::Engine& engine) const;
@@ -31,8 +34,10 @@ class PondMap {
     // Grid steps from each cell to the pond with the doors of `closed` shut.
     std::vector<int> Steps(std::uint32_t closed) const;
     int StepsFrom(const std::vector<int>& steps, engine::Vec2 p) const;
-    // Nothing stands between `from` and the pond's centre.
-    bool Straight(std::uint32_t closed, engine::Vec2 from) const;
+    // Nothing stands between `from` and `to`.
+    bool Straight(std::uint32_t closed, engine::Vec2 from, engine::Vec2 to) const;
+    engine::Vec2 Centre(int cell) const;
+    engine::Vec2 Aim(const std::vector<int>& steps, std::uint32_t closed, engine::Vec2 from) const;
 
     int columns_ = 0;
     int rows_ = 0;

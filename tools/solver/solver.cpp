@@ -299,8 +299,10 @@ void SearchRoot::Take(const std::string& line) {
     std::size_t frames = 0;
     PondMap::Estimate left;
     auto trials = static_cast<std::size_t>(std::max(1, settings_.trials));
-    if (!(in >> tag >> play >> outcome >> frames >> left.moves >> left.distance >> key >> spots) ||
-        tag != "R" || play / trials >= plays_.size()) {
+    std::string aims;
+    if (!(in >> tag >> play >> outcome >> frames >> left.moves >> left.distance >> key >> spots >>
+          aims) ||
+        tag != "R" || !aims.starts_with("A:") || play / trials >= plays_.size()) {
         return;
     }
     ++played_;
@@ -313,6 +315,9 @@ void SearchRoot::Take(const std::string& line) {
         p.key = key;
         p.spots = spots;
         p.left = left;
+        for (const FrogSpot& a : ParseSpots(aims.substr(2))) {
+            p.left.aims.push_back(a.at);
+        }
     }
 }
 
@@ -372,14 +377,18 @@ std::optional<engine::Json> SearchRoot::Expand(Driver& driver, int id,
                          LevelView view(at.engine());
                          Outcome o = Ended(at, scene);
                          std::string left = "0 0";
+                         std::string aims = "A:";
                          if (o == Outcome::Going) {
                              PondMap::Estimate e = Estimate(at.engine(), map.get());
                              left = std::to_string(e.moves) + " " + std::to_string(e.distance);
+                             for (engine::Vec2 a : e.aims) {
+                                 aims += Spots({FrogSpot{a}});
+                             }
                          }
                          writer.Write("R " + std::to_string(index) + " " + OutcomeName(o) + " " +
                                       std::to_string(at.engine().time().frameCount() - first) +
                                       " " + left + " " + view.Key(tolerance) + " " +
-                                      Spots(view.Frogs()) + ";");
+                                      Spots(view.Frogs()) + "; " + aims);
                          EndCopy(0);
                      });
     };
@@ -542,7 +551,10 @@ std::optional<engine::Json> SearchRoot::Run(Driver& driver) {
             std::fprintf(stderr, "expand g=%d h=%d d=%.1f:%s\n", node.moves, node.left.moves,
                          static_cast<double>(node.left.distance), MovesText(Path(top.id)).c_str());
         }
-        std::vector<Move> moves = MovesFrom(node.frogs, targets);
+        // The level's own points, and where the map says each frog can get on its way round.
+        std::vector<engine::Vec2> aims = targets;
+        aims.insert(aims.end(), node.left.aims.begin(), node.left.aims.end());
+        std::vector<Move> moves = MovesFrom(node.frogs, aims);
         bool inCopy = false;
         std::size_t winsBefore = wins_.size();
         auto step = Expand(driver, top.id, moves, results, inCopy);
