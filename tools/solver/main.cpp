@@ -1,7 +1,8 @@
-// Finds each level's shortest solution from the level alone: plays the level with the game's own
-// code, headless and undrawn, searching drags from its frogs to points the level offers, then
-// checks the shortest finds over many seeds at 30 and 60 frames a second and with the hop's
-// random offset enlarged by half. See docs/levels.md.
+// Finds short solutions of each level from the level alone: plays the level with the game's own
+// code, headless and undrawn, searching drags from its frogs to points the level offers, fewer
+// moves first as far as its estimate of what is left allows, then checks the shortest finds
+// over many seeds at 30 and 60 frames a second and with the hop's random offset enlarged by
+// half. See docs/levels.md.
 //
 //   solver                      every level, the table on stdout
 //   solver 1 12 --write         levels 1 and 12; a find that beats the shipped solution

@@ -203,15 +203,15 @@ class SearchRoot {
     };
     struct Open {
         double cost;
-        int out;
+        int left;        // moves still needed, as estimated
         float distance;  // to the pond, of the frogs out of it
         int id;
         bool operator<(const Open& o) const {
             if (cost != o.cost) {
                 return cost > o.cost;
             }
-            if (out != o.out) {
-                return out > o.out;
+            if (left != o.left) {
+                return left > o.left;
             }
             if (distance != o.distance) {
                 return distance > o.distance;
@@ -536,7 +536,7 @@ std::optional<engine::Json> SearchRoot::Run(Driver& driver) {
         }
         Open top = open_.top();
         // Wins one move longer than the shortest are kept too, in case the shortest do not win
-        // every seed; nothing left in the queue can beat them.
+        // every seed; with a weight of 1 nothing left in the queue can beat them.
         if (!wins_.empty() && (top.cost > static_cast<double>(best + 1) ||
                                wins_.size() >= static_cast<std::size_t>(settings_.candidates))) {
             break;
