@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/physics/rigidbody2d.h"
 #include "gameplay/broken_floor.h"
 #include "gameplay/door.h"
 #include "gameplay/filling_stone.h"
 #include "gameplay/floor_button.h"
 #include "gameplay/focus_mgr.h"
 #include "gameplay/frog.h"
+#include "gameplay/frog_states.h"
 #include "gameplay/game_mgr.h"
 #include "gameplay/snail.h"
 #include "gameplay/stump.h"
@@ -19,7 +21,6 @@ namespace solver {
 namespace {
 
 // The coarse grid, within the field the light circle shows over.
-constexpr float kGridStep = 2.5F;
 constexpr float kGridX = 7.5F;
 constexpr float kGridY = 2.5F;
 // How far beside a door or a stone a frog is sent to push or pass it.
@@ -47,6 +48,21 @@ const std::vector<engine::Ref<Frog>>& FrogsOf(const GameMgr* game) {
     return game ? game->FrogList() : kNone;
 }
 
+// Slower than this, a pushed snail or stone counts as standing.
+constexpr float kStillSpeed = 0.05F;
+
+// An idle frog has rested and made its check for frogs it overlaps.
+bool Rested(const Frog& frog) {
+    const engine::Animator* animator = frog.FrogAnimator();
+    const IdleState* idle = animator ? animator->GetBehaviour<IdleState>() : nullptr;
+    return !idle || animator->normalizedTime() > idle->time + idle->timeOffset;
+}
+
+bool Moving(const engine::Component& piece) {
+    const auto* body = piece.gameObject().GetComponent<engine::Rigidbody2D>();
+    return body && body->velocity().Length() > kStillSpeed;
+}
+
 bool InField(engine::Vec2 p) {
     return std::abs(p.x) <= FocusMgr::kFieldHalfWidth - 0.5F &&
            std::abs(p.y) <= FocusMgr::kFieldHalfHeight - 0.3F;
@@ -68,7 +84,7 @@ std::vector<FrogSpot> LevelView::Frogs() const {
     return spots;
 }
 
-std::vector<engine::Vec2> LevelView::Targets() const {
+std::vector<engine::Vec2> LevelView::Targets(float grid) const {
     std::vector<engine::Vec2> targets;
     engine::World& world = engine_.world();
     for (WaterPool* pool : world.FindObjectsOfType<WaterPool>()) {
@@ -95,8 +111,8 @@ std::vector<engine::Vec2> LevelView::Targets() const {
     for (FillingStone* stone : world.FindObjectsOfType<FillingStone>()) {
         beside(stone->transform().position().xy());
     }
-    for (float x = -kGridX; x <= kGridX + 1e-3F; x += kGridStep) {
-        for (float y = -kGridY; y <= kGridY + 1e-3F; y += kGridStep) {
+    for (float x = -kGridX; grid > 0 && x <= kGridX + 1e-3F; x += grid) {
+        for (float y = -kGridY; y <= kGridY + 1e-3F; y += grid) {
             targets.push_back({x, y});
         }
     }
@@ -140,6 +156,65 @@ std::string LevelView::Key(float tolerance) const {
         key += ";";
     }
     return key;
+}
+
+engine::Vec2 LevelView::Pond() const {
+    for (WaterPool* pool : engine_.world().FindObjectsOfType<WaterPool>()) {
+        return pool->transform().position().xy();
+    }
+    return {};
+}
+
+bool LevelView::Hopping(engine::Vec2 pointer) const {
+    bool overWater = WaterPool::At(pointer) != nullptr;
+    for (const auto& frog : FrogsOf(Game())) {
+        if (!frog || !frog->gameObject().activeSelf()) {
+            continue;
+        }
+        std::string state = StateOf(*frog);
+        engine::Vec2 at = frog->transform().position().xy();
+        float distance = engine::Vec2::Distance(at, pointer);
+        if (state == "Jump" || state == "Adjust") {
+            return true;
+        }
+        if (!frog->isSelected) {
+            continue;
+        }
+        if (state == "Lie" && distance > LayState::kLeaveDistance) {
+            return true;
+        }
+        if (state != "Lie" && state != "Fall" &&
+            (distance > IdleState::kJumpDistance || (overWater && !WaterPool::At(at)) ||
+             !Rested(*frog))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LevelView::Resting() const {
+    for (const auto& frog : FrogsOf(Game())) {
+        if (!frog || !frog->gameObject().activeSelf()) {
+            continue;
+        }
+        std::string state = StateOf(*frog);
+        if (state == "Jump" || state == "Adjust" ||
+            (state != "Lie" && state != "Fall" && !Rested(*frog))) {
+            return false;
+        }
+    }
+    engine::World& world = engine_.world();
+    for (Snail* snail : world.FindObjectsOfType<Snail>()) {
+        if (Moving(*snail)) {
+            return false;
+        }
+    }
+    for (FillingStone* stone : world.FindObjectsOfType<FillingStone>()) {
+        if (stone->Dropped() || Moving(*stone)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Outcome LevelView::Result() const {

@@ -26,12 +26,23 @@ class LevelView {
 
     std::vector<FrogSpot> Frogs() const;
     // Points worth dragging a frog to: the pond, stumps, buttons, tiles, both sides of doors
-    // and stones, and a coarse grid of the field.
-    std::vector<engine::Vec2> Targets() const;
+    // and stones, and a grid of the field `grid` units apart (none for 0).
+    std::vector<engine::Vec2> Targets(float grid) const;
     // Equal for states that play alike: frogs within `tolerance` of each other (a frog on a
     // stump by its stump), doors, tiles, stones and snails.
     std::string Key(float tolerance) const;
     Outcome Result() const;
+    // The pond's centre (the origin when the level has none).
+    engine::Vec2 Pond() const;
+
+    // A drag held at `pointer` still moves a frog: one is in the air or stepping aside, or a
+    // frog it holds would hop again (too far from the pointer, or short of the water under
+    // it), or has not yet rested long enough to know.
+    bool Hopping(engine::Vec2 pointer) const;
+    // Nothing moves any more on its own: no frog in the air or stepping aside, every idle frog
+    // past its rest (so it has looked for frogs to step away from), no snail or stone moving
+    // and no stone sinking.
+    bool Resting() const;
 
   private:
     engine::Engine& engine_;

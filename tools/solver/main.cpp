@@ -1,7 +1,8 @@
-// Finds each level's shortest solution from the level alone: plays the level with the game's own
-// code, headless and undrawn, searching drags from its frogs to points the level offers, then
-// checks the shortest finds over many seeds at 30 and 60 frames a second and with the hop's
-// random offset enlarged by half. See docs/levels.md.
+// Finds short solutions of each level from the level alone: plays the level with the game's own
+// code, headless and undrawn, searching drags from its frogs to points the level offers, fewer
+// moves first as far as its estimate of what is left allows, then checks the shortest finds
+// over many seeds at 30 and 60 frames a second and with the hop's random offset enlarged by
+// half. See docs/levels.md.
 //
 //   solver                      every level, the table on stdout
 //   solver 1 12 --write         levels 1 and 12; a find that beats the shipped solution
@@ -132,9 +133,27 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     cli.add_option("--tolerance", settings.tolerance, "world units within which frogs match")
         ->capture_default_str();
+    cli.add_option("--grid", settings.grid,
+                   "spacing of the grid of targets besides the level's pieces (0: none)")
+        ->capture_default_str();
     cli.add_option("--candidates", settings.candidates, "wins found before checking them")
         ->capture_default_str();
     cli.add_option("--hold", settings.timing.hold, "seconds a drag is held")->capture_default_str();
+    cli.add_option("--weight", settings.weight,
+                   "weight of the frogs out of the pond against the moves made (above 1: "
+                   "deeper sooner, maybe longer)")
+        ->capture_default_str();
+    cli.add_option("--firm-seeds", settings.firmSeeds,
+                   "seeds a win's solution must win before the search keeps it")
+        ->capture_default_str();
+    cli.add_flag("--trace", settings.trace, "print each state expanded, with its estimate");
+    bool unguided = false;
+    cli.add_flag("--unguided", unguided,
+                 "estimate what is left by the frogs out of the pond alone, not round fences "
+                 "and closed doors");
+    bool fixedTiming = false;
+    cli.add_flag("--fixed-timing", fixedTiming,
+                 "search with every drag held and settled for the full time, as written");
     cli.add_option("--seeds", seeds, "seeds each find is checked with, at 30 and 60 fps")
         ->capture_default_str();
     cli.add_option("--out", out, "folder to write each checked find to, as LevelN.jsonl");
@@ -143,6 +162,8 @@ int main(int argc, char** argv) {
                  "and a wider margin");
     cli.add_flag("--hand", hand, "check the shipped solutions' margins too");
     CLI11_PARSE(cli, argc, argv);
+    settings.adaptive = !fixedTiming;
+    settings.guided = !unguided;
     settings.branching =
         branching == "replay" ? solver::Branching::Replay : solver::Branching::Snapshot;
     settings.game.assets = assets;
@@ -184,6 +205,12 @@ int main(int argc, char** argv) {
             solver::Check c = solver::Verify(settings.game, solver::Steps(win, settings.timing),
                                              seeds, rates, settings.jobs);
             if (c.wins != c.runs || c.runs == 0) {
+                std::string lost;
+                for (const std::string& run : c.lost) {
+                    lost += " " + run;
+                }
+                std::fprintf(stderr, "%s: a find of %zu moves lost%s\n", row.scene.c_str(),
+                             win.size(), lost.c_str());
                 continue;
             }
             if (!row.chosen || c.wideWins > row.check.wideWins) {
@@ -223,8 +250,15 @@ int main(int argc, char** argv) {
             }
         }
         Print(row);
-        std::fprintf(stderr, "%s: checks took %.1f s, peak %ld MB (largest process)\n",
-                     row.scene.c_str(), row.checkSeconds, solver::PeakKilobytes() / 1024);
+        const solver::SearchResult& s = row.search;
+        std::fprintf(stderr,
+                     "%s: %.1f frames a move, %zu wins lost by other seeds; checks took %.1f s, "
+                     "peak %ld MB (largest process)\n",
+                     row.scene.c_str(),
+                     s.movesPlayed
+                         ? static_cast<double>(s.framesPlayed) / static_cast<double>(s.movesPlayed)
+                         : 0.0,
+                     s.unfirm, row.checkSeconds, solver::PeakKilobytes() / 1024);
     }
     std::fprintf(
         stderr, "all: %.1f s\n",

@@ -9,14 +9,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <queue>
 #include <sstream>
 #include <unordered_set>
+#include <utility>
 
 #include "game_process.h"
 #include "gameplay/hop_tuning.h"
 #include "level_view.h"
+#include "move_player.h"
+#include "pond_map.h"
 
 namespace solver {
 
@@ -30,6 +34,8 @@ constexpr float kWideOffset = 1.5F;
 constexpr float kShortestDrag = 1.3F;
 // How long a checked script's last hop is given to come down.
 constexpr double kLastLanding = 1.5;
+// Wins of one state checked with other seeds before its others are given up.
+constexpr std::size_t kChecksPerState = 2;
 // The random draws of a move's further plays.
 constexpr std::uint64_t kTrialSeed = 7919;
 
@@ -130,14 +136,6 @@ std::vector<Move> MovesFrom(const std::vector<FrogSpot>& frogs,
     return moves;
 }
 
-int FrogsOut(const std::vector<FrogSpot>& frogs) {
-    int out = 0;
-    for (const FrogSpot& f : frogs) {
-        out += f.inPond ? 0 : 1;
-    }
-    return out;
-}
-
 const char* OutcomeName(Outcome o) {
     switch (o) {
         case Outcome::Won:
@@ -162,6 +160,31 @@ std::deque<engine::Json> Queue(const std::vector<engine::Json>& steps) {
     return {steps.begin(), steps.end()};
 }
 
+// Plays `moves` from the running state as the search does, then `then`.
+std::optional<engine::Json> Reach(Driver& d, std::vector<Move> moves, const MoveTiming& timing,
+                                  bool adaptive, Driver::Ready then) {
+    if (adaptive) {
+        return PlayMoves(d, std::move(moves), timing, std::move(then));
+    }
+    d.Play(Queue(Steps(moves, timing)), std::move(then));
+    return d.Next();
+}
+
+// What is left to do from the running state: by the pond map when there is one, else one move
+// per frog out of the pond and their straight distance to it.
+PondMap::Estimate Estimate(engine::Engine& engine, const PondMap* map) {
+    if (map) {
+        return map->Of(engine);
+    }
+    LevelView view(engine);
+    PondMap::Estimate e;
+    for (const FrogSpot& f : view.Frogs()) {
+        e.moves += f.inPond ? 0 : 1;
+        e.distance += f.inPond ? 0 : engine::Vec2::Distance(f.at, view.Pond());
+    }
+    return e;
+}
+
 // The search's own process: the level at its start, and the states met so far.
 class SearchRoot {
   public:
@@ -176,21 +199,27 @@ class SearchRoot {
         Move move;
         int moves = 0;
         std::vector<FrogSpot> frogs;
+        PondMap::Estimate left;
     };
     struct Open {
-        int cost;
-        int out;
+        double cost;
+        int left;        // moves still needed, as estimated
+        float distance;  // to the pond, of the frogs out of it
         int id;
         bool operator<(const Open& o) const {
             if (cost != o.cost) {
                 return cost > o.cost;
             }
-            if (out != o.out) {
-                return out > o.out;
+            if (left != o.left) {
+                return left > o.left;
+            }
+            if (distance != o.distance) {
+                return distance > o.distance;
             }
             return id > o.id;
         }
     };
+    Open Queued(int id) const;
 
     std::vector<Move> Path(int id) const;
     std::string Bound() const;
@@ -199,8 +228,13 @@ class SearchRoot {
                                        const std::shared_ptr<LinePipe>& pipe, bool& inCopy);
     // One play's line; the plays of a move add up in `plays_`.
     void Take(const std::string& line);
-    // What the plays of each move from `id` came to: wins and new states.
+    // What the plays of each move from `id` came to: new states, and wins to make firm.
     void Settle(int id, const std::vector<Move>& moves);
+    // Plays the written solution of `path` from the level's start for other seeds; `firm`
+    // says whether every one won.
+    std::optional<engine::Json> Firm(Driver& driver, const std::vector<Move>& path,
+                                     const std::shared_ptr<LinePipe>& pipe, bool& inCopy,
+                                     bool& firm);
 
     struct Plays {
         int count = 0;
@@ -208,8 +242,10 @@ class SearchRoot {
         bool fell = false;
         std::string key;
         std::string spots;
+        PondMap::Estimate left;
     };
     std::vector<Plays> plays_;
+    std::vector<std::vector<Move>> unchecked_;
 
     const SearchSettings& settings_;
     const LinePipe& out_;
@@ -218,9 +254,18 @@ class SearchRoot {
     std::priority_queue<Open> open_;
     std::unordered_set<std::string> seen_;
     std::vector<std::vector<Move>> wins_;
+    std::shared_ptr<const PondMap> map_;
+    engine::Vec2 pond_;
     std::size_t visited_ = 0;
     std::size_t played_ = 0;
+    std::size_t frames_ = 0;
+    std::size_t unfirm_ = 0;
 };
+
+SearchRoot::Open SearchRoot::Queued(int id) const {
+    const Node& n = nodes_[static_cast<std::size_t>(id)];
+    return {n.moves + settings_.weight * n.left.moves, n.left.moves, n.left.distance, id};
+}
 
 std::vector<Move> SearchRoot::Path(int id) const {
     std::vector<Move> path;
@@ -251,12 +296,17 @@ void SearchRoot::Take(const std::string& line) {
     std::string outcome;
     std::string key;
     std::string spots;
-    auto trials = static_cast<std::size_t>(settings_.trials);
-    if (!(in >> tag >> play >> outcome >> key >> spots) || tag != "R" ||
-        play / trials >= plays_.size()) {
+    std::size_t frames = 0;
+    PondMap::Estimate left;
+    auto trials = static_cast<std::size_t>(std::max(1, settings_.trials));
+    std::string aims;
+    if (!(in >> tag >> play >> outcome >> frames >> left.moves >> left.distance >> key >> spots >>
+          aims) ||
+        tag != "R" || !aims.starts_with("A:") || play / trials >= plays_.size()) {
         return;
     }
     ++played_;
+    frames_ += frames;
     Plays& p = plays_[play / trials];
     ++p.count;
     p.won += outcome == "won" ? 1 : 0;
@@ -264,6 +314,10 @@ void SearchRoot::Take(const std::string& line) {
     if (play % trials == 0) {
         p.key = key;
         p.spots = spots;
+        p.left = left;
+        for (const FrogSpot& a : ParseSpots(aims.substr(2))) {
+            p.left.aims.push_back(a.at);
+        }
     }
 }
 
@@ -276,7 +330,7 @@ void SearchRoot::Settle(int id, const std::vector<Move>& moves) {
         if (p.won == p.count) {
             std::vector<Move> path = Path(id);
             path.push_back(moves[i]);
-            wins_.push_back(std::move(path));
+            unchecked_.push_back(std::move(path));
             continue;
         }
         // Some plays won and some did not: a lucky move, no state to go on from.
@@ -288,10 +342,9 @@ void SearchRoot::Settle(int id, const std::vector<Move>& moves) {
         next.move = moves[i];
         next.moves = nodes_[static_cast<std::size_t>(id)].moves + 1;
         next.frogs = ParseSpots(p.spots);
-        int out = FrogsOut(next.frogs);
+        next.left = p.left;
         nodes_.push_back(std::move(next));
-        int nextId = static_cast<int>(nodes_.size()) - 1;
-        open_.push({nodes_.back().moves + out, out, nextId});
+        open_.push(Queued(static_cast<int>(nodes_.size()) - 1));
     }
 }
 
@@ -306,24 +359,38 @@ std::optional<engine::Json> SearchRoot::Expand(Driver& driver, int id,
     LineWriter writer = results.writer();
     float tolerance = settings_.tolerance;
     MoveTiming timing = settings_.timing;
+    bool adaptive = settings_.adaptive;
+    std::shared_ptr<const PondMap> map = map_;
     auto trials = static_cast<std::size_t>(std::max(1, settings_.trials));
     plays_.assign(moves.size(), {});
     std::string scene = settings_.game.scene;
-    auto playMove = [shared, pipe, writer, tolerance, timing, trials, scene](
+    auto playMove = [shared, pipe, writer, tolerance, timing, adaptive, map, trials, scene](
                         Driver& d, std::size_t index, std::vector<Move> before) {
         if (index % trials != 0) {
             d.engine().random().Seed(kTrialSeed + index);
         }
         before.push_back((*shared)[index / trials]);
-        d.Play(Queue(Steps(before, timing)),
-               [pipe, writer, index, tolerance, scene](Driver& at) -> std::optional<engine::Json> {
-                   LevelView view(at.engine());
-                   Outcome o = Ended(at, scene);
-                   writer.Write("R " + std::to_string(index) + " " + OutcomeName(o) + " " +
-                                view.Key(tolerance) + " " + Spots(view.Frogs()) + ";");
-                   EndCopy(0);
-               });
-        return d.Next();
+        std::int64_t first = d.engine().time().frameCount();
+        return Reach(d, std::move(before), timing, adaptive,
+                     [pipe, writer, index, tolerance, scene, map,
+                      first](Driver& at) -> std::optional<engine::Json> {
+                         LevelView view(at.engine());
+                         Outcome o = Ended(at, scene);
+                         std::string left = "0 0";
+                         std::string aims = "A:";
+                         if (o == Outcome::Going) {
+                             PondMap::Estimate e = Estimate(at.engine(), map.get());
+                             left = std::to_string(e.moves) + " " + std::to_string(e.distance);
+                             for (engine::Vec2 a : e.aims) {
+                                 aims += Spots({FrogSpot{a}});
+                             }
+                         }
+                         writer.Write("R " + std::to_string(index) + " " + OutcomeName(o) + " " +
+                                      std::to_string(at.engine().time().frameCount() - first) +
+                                      " " + left + " " + view.Key(tolerance) + " " +
+                                      Spots(view.Frogs()) + "; " + aims);
+                         EndCopy(0);
+                     });
     };
     std::vector<Move> path = Path(id);
     Children children(settings_.jobs);
@@ -357,24 +424,23 @@ std::optional<engine::Json> SearchRoot::Expand(Driver& driver, int id,
         results.CloseReadEnd();
         int jobs = settings_.jobs;
         std::size_t count = moves.size() * trials;
-        driver.Play(Queue(Steps(path, timing)),
-                    [writer, count, jobs, playMove](Driver& d) -> std::optional<engine::Json> {
-                        Children copies(jobs);
-                        for (std::size_t i = 0; i < count; ++i) {
-                            copies.MakeRoom();
-                            std::fflush(nullptr);
-                            pid_t pid = fork();
-                            if (pid == 0) {
-                                alarm(kCopySeconds);
-                                return playMove(d, i, {});
-                            }
-                            copies.Add(pid);
-                        }
-                        copies.WaitAll();
-                        writer.Write("D");
-                        EndCopy(0);
-                    });
-        return driver.Next();
+        return Reach(driver, path, timing, adaptive,
+                     [writer, count, jobs, playMove](Driver& d) -> std::optional<engine::Json> {
+                         Children copies(jobs);
+                         for (std::size_t i = 0; i < count; ++i) {
+                             copies.MakeRoom();
+                             std::fflush(nullptr);
+                             pid_t pid = fork();
+                             if (pid == 0) {
+                                 alarm(kCopySeconds);
+                                 return playMove(d, i, {});
+                             }
+                             copies.Add(pid);
+                         }
+                         copies.WaitAll();
+                         writer.Write("D");
+                         EndCopy(0);
+                     });
     }
     Children one(1);
     one.Add(replayer);
@@ -388,14 +454,78 @@ std::optional<engine::Json> SearchRoot::Expand(Driver& driver, int id,
     return std::nullopt;
 }
 
+std::optional<engine::Json> SearchRoot::Firm(Driver& driver, const std::vector<Move>& path,
+                                             const std::shared_ptr<LinePipe>& pipe, bool& inCopy,
+                                             bool& firm) {
+    LinePipe& results = *pipe;
+    LineWriter writer = results.writer();
+    std::string scene = settings_.game.scene;
+    std::vector<engine::Json> steps = Steps(path, settings_.timing);
+    Children copies(settings_.jobs);
+    int wins = 0;
+    int answers = 0;
+    auto take = [&wins, &answers](const std::string& line) {
+        wins += line == "F won" ? 1 : 0;
+        ++answers;
+    };
+    // The first seed that loses ends the check.
+    for (int seed = 1; seed <= settings_.firmSeeds && wins == answers; ++seed) {
+        copies.MakeRoom();
+        std::fflush(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            inCopy = true;
+            alarm(kCopySeconds);
+            results.CloseReadEnd();
+            driver.engine().random().Seed(static_cast<std::uint64_t>(seed));
+            std::deque<engine::Json> play = Queue(steps);
+            play.push_back({{"wait", kLastLanding}});
+            // The pipe goes with the copy, as in Expand.
+            auto answer = [pipe, writer, scene](Driver& d) -> std::optional<engine::Json> {
+                bool won = Ended(d, scene) == Outcome::Won;
+                writer.Write(won ? "F won" : "F lost");
+                EndCopy(0);
+            };
+            driver.Play(std::move(play), answer);
+            return driver.Next();
+        }
+        copies.Add(pid);
+        if (settings_.jobs == 1) {
+            copies.WaitAll();
+        }
+        while (auto line = results.Read([] { return false; }, 0)) {
+            take(*line);
+        }
+    }
+    while (wins == answers && answers < settings_.firmSeeds) {
+        auto line = results.Read([&copies] { return copies.AnyRunning(); });
+        if (!line) {
+            break;
+        }
+        take(*line);
+    }
+    // Copies still running after a loss would otherwise answer into the next check.
+    copies.WaitAll();
+    while (auto line = results.Read([] { return false; }, 0)) {
+        take(*line);
+    }
+    firm = wins == settings_.firmSeeds;
+    return std::nullopt;
+}
+
 std::optional<engine::Json> SearchRoot::Run(Driver& driver) {
     LevelView view(driver.engine());
-    std::vector<engine::Vec2> targets = view.Targets();
+    std::vector<engine::Vec2> targets = view.Targets(settings_.grid);
+    if (settings_.guided) {
+        map_ = std::make_shared<const PondMap>(driver.engine());
+    }
+    pond_ = view.Pond();
     Node root;
     root.frogs = view.Frogs();
+    root.left = Estimate(driver.engine(), map_.get());
     nodes_.push_back(root);
     seen_.insert(view.Key(settings_.tolerance));
-    open_.push({FrogsOut(root.frogs), FrogsOut(root.frogs), 0});
+    open_.push(Queued(0));
     auto results = std::make_shared<LinePipe>();
     std::string bound;
     std::size_t best = 0;
@@ -406,8 +536,8 @@ std::optional<engine::Json> SearchRoot::Run(Driver& driver) {
         }
         Open top = open_.top();
         // Wins one move longer than the shortest are kept too, in case the shortest do not win
-        // every seed; nothing left in the queue can beat them.
-        if (!wins_.empty() && (static_cast<std::size_t>(top.cost) > best + 1 ||
+        // every seed; with a weight of 1 nothing left in the queue can beat them.
+        if (!wins_.empty() && (top.cost > static_cast<double>(best + 1) ||
                                wins_.size() >= static_cast<std::size_t>(settings_.candidates))) {
             break;
         }
@@ -417,7 +547,14 @@ std::optional<engine::Json> SearchRoot::Run(Driver& driver) {
             continue;
         }
         ++visited_;
-        std::vector<Move> moves = MovesFrom(node.frogs, targets);
+        if (settings_.trace) {
+            std::fprintf(stderr, "expand g=%d h=%d d=%.1f:%s\n", node.moves, node.left.moves,
+                         static_cast<double>(node.left.distance), MovesText(Path(top.id)).c_str());
+        }
+        // The level's own points, and where the map says each frog can get on its way round.
+        std::vector<engine::Vec2> aims = targets;
+        aims.insert(aims.end(), node.left.aims.begin(), node.left.aims.end());
+        std::vector<Move> moves = MovesFrom(node.frogs, aims);
         bool inCopy = false;
         std::size_t winsBefore = wins_.size();
         auto step = Expand(driver, top.id, moves, results, inCopy);
@@ -425,12 +562,36 @@ std::optional<engine::Json> SearchRoot::Run(Driver& driver) {
             return step;
         }
         Settle(top.id, moves);
+        // The wins of one state mostly stand or fall together: the drags aimed nearest the
+        // pond's middle are checked first, and only a few.
+        std::vector<std::vector<Move>> unchecked = std::exchange(unchecked_, {});
+        std::stable_sort(unchecked.begin(), unchecked.end(), [this](const auto& a, const auto& b) {
+            return engine::Vec2::Distance(a.back().to, pond_) <
+                   engine::Vec2::Distance(b.back().to, pond_);
+        });
+        if (unchecked.size() > kChecksPerState) {
+            unfirm_ += unchecked.size() - kChecksPerState;
+            unchecked.resize(kChecksPerState);
+        }
+        for (auto& win : unchecked) {
+            bool firm = false;
+            auto firmStep = Firm(driver, win, results, inCopy, firm);
+            if (inCopy) {
+                return firmStep;
+            }
+            if (firm) {
+                wins_.push_back(std::move(win));
+                break;
+            }
+            ++unfirm_;
+        }
         if (winsBefore == 0 && !wins_.empty()) {
             best = wins_.front().size();
         }
     }
     out_.Write("S " + std::to_string(visited_) + " " + std::to_string(seen_.size()) + " " +
-               std::to_string(played_) + " " + std::to_string(Seconds(start_)) + " " +
+               std::to_string(played_) + " " + std::to_string(frames_) + " " +
+               std::to_string(unfirm_) + " " + std::to_string(Seconds(start_)) + " " +
                (bound.empty() ? std::string("-") : bound));
     std::stable_sort(wins_.begin(), wins_.end(),
                      [](const auto& a, const auto& b) { return a.size() < b.size(); });
@@ -461,7 +622,8 @@ SearchResult Search(const SearchSettings& settings) {
         if (tag == "S") {
             result.started = true;
             std::string bound;
-            in >> result.visited >> result.seen >> result.movesPlayed >> result.seconds;
+            in >> result.visited >> result.seen >> result.movesPlayed >> result.framesPlayed >>
+                result.unfirm >> result.seconds;
             std::getline(in, bound);
             bound.erase(0, bound.find_first_not_of(' '));
             result.bound = bound == "-" ? std::string() : bound;

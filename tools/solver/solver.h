@@ -39,11 +39,25 @@ struct SearchSettings {
     MoveTiming timing;
     Branching branching = Branching::Snapshot;
     float tolerance = 0.5F;  // frogs closer than this count as in the same place
+    float grid = 5;          // spacing of a grid of targets besides the level's pieces (0: none)
     int candidates = 8;      // winning move lists to hand back for checking
     int jobs = 1;            // moves played at once
     // Each move is played this many times from a state, with other random draws; it counts
     // as a win only when every play wins and is dropped when any falls.
-    int trials = 3;
+    int trials = 1;
+    // A move is let go once its frogs stop hopping and ends once everything rests (the
+    // timing's hold and settle are then only upper bounds); written solutions keep the
+    // timing's full hold and settle.
+    bool adaptive = true;
+    // Best first by moves made plus this many times the moves still needed: above 1 the
+    // search goes deeper sooner and may miss a shorter win.
+    double weight = 2;
+    // What is left is estimated round fences and closed doors (else: the frogs out of the
+    // pond and their straight distance to it).
+    bool guided = true;
+    // A win is kept only when its written solution also wins for seeds 1..firmSeeds.
+    int firmSeeds = 100;
+    bool trace = false;  // each state expanded, on stderr
 };
 
 struct SearchResult {
@@ -51,6 +65,8 @@ struct SearchResult {
     std::size_t visited = 0;              // states expanded
     std::size_t seen = 0;                 // distinct states met
     std::size_t movesPlayed = 0;
+    std::size_t framesPlayed = 0;  // frames the plays of moves simulated
+    std::size_t unfirm = 0;        // wins dropped because another seed lost them
     double seconds = 0;
     std::string bound;  // the bound that stopped the search, empty when it ran out of states
     bool started = false;
