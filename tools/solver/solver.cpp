@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <queue>
 #include <sstream>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "game_process.h"
 #include "gameplay/hop_tuning.h"
@@ -28,6 +30,8 @@ namespace {
 
 // A forked copy of the game that hangs is ended after this long.
 constexpr unsigned kCopySeconds = 60;
+// Times a check is played when copies of it gave no answer.
+constexpr int kAttempts = 3;
 // Offsets of the hop enlarged by half, for the margin.
 constexpr float kWideOffset = 1.5F;
 // A drag shorter than this does not make a resting frog jump.
@@ -468,46 +472,60 @@ std::optional<engine::Json> SearchRoot::Firm(Driver& driver, const std::vector<M
         wins += line == "F won" ? 1 : 0;
         ++answers;
     };
-    // The first seed that loses ends the check.
-    for (int seed = 1; seed <= settings_.firmSeeds && wins == answers; ++seed) {
-        copies.MakeRoom();
-        std::fflush(nullptr);
-        pid_t pid = fork();
-        if (pid == 0) {
-            inCopy = true;
-            alarm(kCopySeconds);
-            results.CloseReadEnd();
-            driver.engine().random().Seed(static_cast<std::uint64_t>(seed));
-            std::deque<engine::Json> play = Queue(steps);
-            play.push_back({{"wait", kLastLanding}});
-            // The pipe goes with the copy, as in Expand.
-            auto answer = [pipe, writer, scene](Driver& d) -> std::optional<engine::Json> {
-                bool won = Ended(d, scene) == Outcome::Won;
-                writer.Write(won ? "F won" : "F lost");
-                EndCopy(0);
-            };
-            driver.Play(std::move(play), answer);
-            return driver.Next();
+    // A copy forked while another thread of the game held a lock can hang until its alarm;
+    // it gives no answer, which is no loss: the check is played again.
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (attempt > 0) {
+            std::fprintf(stderr,
+                         "warning: %d of %d checked copies did not answer; checking again\n",
+                         settings_.firmSeeds - answers, settings_.firmSeeds);
+            wins = 0;
+            answers = 0;
         }
-        copies.Add(pid);
-        if (settings_.jobs == 1) {
-            copies.WaitAll();
+        // The first seed that loses ends the check.
+        for (int seed = 1; seed <= settings_.firmSeeds && wins == answers; ++seed) {
+            copies.MakeRoom();
+            std::fflush(nullptr);
+            pid_t pid = fork();
+            if (pid == 0) {
+                inCopy = true;
+                alarm(kCopySeconds);
+                results.CloseReadEnd();
+                driver.engine().random().Seed(static_cast<std::uint64_t>(seed));
+                std::deque<engine::Json> play = Queue(steps);
+                play.push_back({{"wait", kLastLanding}});
+                // The pipe goes with the copy, as in Expand.
+                auto answer = [pipe, writer, scene](Driver& d) -> std::optional<engine::Json> {
+                    bool won = Ended(d, scene) == Outcome::Won;
+                    writer.Write(won ? "F won" : "F lost");
+                    EndCopy(0);
+                };
+                driver.Play(std::move(play), answer);
+                return driver.Next();
+            }
+            copies.Add(pid);
+            if (settings_.jobs == 1) {
+                copies.WaitAll();
+            }
+            while (auto line = results.Read([] { return false; }, 0)) {
+                take(*line);
+            }
         }
+        while (wins == answers && answers < settings_.firmSeeds) {
+            auto line = results.Read([&copies] { return copies.AnyRunning(); });
+            if (!line) {
+                break;
+            }
+            take(*line);
+        }
+        // Copies still running after a loss would otherwise answer into the next check.
+        copies.WaitAll();
         while (auto line = results.Read([] { return false; }, 0)) {
             take(*line);
         }
-    }
-    while (wins == answers && answers < settings_.firmSeeds) {
-        auto line = results.Read([&copies] { return copies.AnyRunning(); });
-        if (!line) {
+        if (wins != answers || answers == settings_.firmSeeds) {
             break;
         }
-        take(*line);
-    }
-    // Copies still running after a loss would otherwise answer into the next check.
-    copies.WaitAll();
-    while (auto line = results.Read([] { return false; }, 0)) {
-        take(*line);
     }
     firm = wins == settings_.firmSeeds;
     return std::nullopt;
@@ -638,17 +656,42 @@ SearchResult Search(const SearchSettings& settings) {
 Check Verify(const Game& game, const std::vector<engine::Json>& steps, int seeds,
              const std::vector<double>& rates, int jobs) {
     Check check;
+    std::string scene = game.scene;
     for (double fps : rates) {
         Game at = game;
         at.fps = fps;
-        TempDir data;
-        LinePipe out;
-        std::string scene = game.scene;
-        pid_t pid = Boot(at, data.path(), [&](Driver& driver) -> std::optional<engine::Json> {
-            out.CloseReadEnd();
-            Children copies(jobs);
+        // Per seed, the plain and the wide run's result once it has answered.
+        std::vector<std::optional<bool>> plain(static_cast<std::size_t>(seeds) + 1);
+        std::vector<std::optional<bool>> wide(plain.size());
+        auto missing = [&] {
+            std::vector<std::pair<int, float>> runs;
             for (int seed = 1; seed <= seeds; ++seed) {
-                for (float scale : {1.0F, kWideOffset}) {
+                if (!plain[static_cast<std::size_t>(seed)]) {
+                    runs.emplace_back(seed, 1.0F);
+                }
+                if (!wide[static_cast<std::size_t>(seed)]) {
+                    runs.emplace_back(seed, kWideOffset);
+                }
+            }
+            return runs;
+        };
+        // A copy forked while another thread of the game held a lock can hang until its
+        // alarm: the runs that gave no answer are played again by a new game.
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            std::vector<std::pair<int, float>> runs = missing();
+            if (runs.empty()) {
+                break;
+            }
+            if (attempt > 0) {
+                std::fprintf(stderr, "warning: %zu runs at %d fps did not answer; playing again\n",
+                             runs.size(), static_cast<int>(fps));
+            }
+            TempDir data;
+            LinePipe out;
+            pid_t pid = Boot(at, data.path(), [&](Driver& driver) -> std::optional<engine::Json> {
+                out.CloseReadEnd();
+                Children copies(jobs);
+                for (auto [seed, scale] : runs) {
                     copies.MakeRoom();
                     std::fflush(nullptr);
                     pid_t copy = fork();
@@ -675,46 +718,39 @@ Check Verify(const Game& game, const std::vector<engine::Json>& steps, int seeds
                         });
                     return driver.Next();
                 }
-            }
-            copies.WaitAll();
-            EndCopy(0);
-        });
-        out.CloseWriteEnd();
-        Children child(1);
-        child.Add(pid);
-        int plain = 0;
-        int wide = 0;
-        while (auto line = out.Read([&child] { return child.AnyRunning(); })) {
-            std::istringstream in(*line);
-            std::string tag;
-            int seed = 0;
-            std::string kind;
-            std::string result;
-            if (!(in >> tag >> seed >> kind >> result) || tag != "V") {
-                continue;
-            }
-            bool won = result == "won";
-            ++(kind == "wide" ? wide : plain);
-            if (kind == "wide") {
-                ++check.wideRuns;
-                check.wideWins += won ? 1 : 0;
-            } else {
-                ++check.runs;
-                check.wins += won ? 1 : 0;
-                if (!won) {
-                    check.lost.push_back(std::to_string(static_cast<int>(fps)) + "/" +
-                                         std::to_string(seed));
+                copies.WaitAll();
+                EndCopy(0);
+            });
+            out.CloseWriteEnd();
+            Children child(1);
+            child.Add(pid);
+            while (auto line = out.Read([&child] { return child.AnyRunning(); })) {
+                std::istringstream in(*line);
+                std::string tag;
+                int seed = 0;
+                std::string kind;
+                std::string result;
+                if (!(in >> tag >> seed >> kind >> result) || tag != "V" || seed < 1 ||
+                    seed > seeds) {
+                    continue;
                 }
+                (kind == "wide" ? wide : plain)[static_cast<std::size_t>(seed)] = result == "won";
+            }
+            child.WaitAll();
+        }
+        std::string rate = std::to_string(static_cast<int>(fps));
+        for (int seed = 1; seed <= seeds; ++seed) {
+            const std::optional<bool>& p = plain[static_cast<std::size_t>(seed)];
+            const std::optional<bool>& w = wide[static_cast<std::size_t>(seed)];
+            ++check.runs;
+            ++check.wideRuns;
+            check.wins += p.value_or(false) ? 1 : 0;
+            check.wideWins += w.value_or(false) ? 1 : 0;
+            // A run that never answered (it hung each time, or the level did not start) lost.
+            if (!p.value_or(false)) {
+                check.lost.push_back(rate + "/" + (p ? std::to_string(seed) : "no answer"));
             }
         }
-        child.WaitAll();
-        // A copy that never answered (it hung, or the level did not start) lost.
-        std::string rate = std::to_string(static_cast<int>(fps));
-        for (; plain < seeds; ++plain) {
-            ++check.runs;
-            check.lost.push_back(rate + "/no answer");
-        }
-        check.wideRuns += seeds - std::min(wide, seeds);
     }
     return check;
 }
