@@ -658,12 +658,23 @@ Check Verify(const Game& game, const std::vector<engine::Json>& steps, int seeds
     Check check;
     std::string scene = game.scene;
     for (double fps : rates) {
-        Game at = game;
-        at.fps = fps;
         // Per seed, the plain and the wide run's result once it has answered.
         std::vector<std::optional<bool>> plain(static_cast<std::size_t>(seeds) + 1);
         std::vector<std::optional<bool>> wide(plain.size());
-        auto missing = [&] {
+        LinePipe out;
+        auto take = [&](const std::string& line) {
+            std::istringstream in(line);
+            std::string tag;
+            int seed = 0;
+            std::string kind;
+            std::string result;
+            if ((in >> tag >> seed >> kind >> result) && tag == "V" && seed >= 1 && seed <= seeds) {
+                (kind == "wide" ? wide : plain)[static_cast<std::size_t>(seed)] = result == "won";
+            }
+        };
+        // Each run is a game of its own, seeded at its start as scripts/level-sweep seeds it,
+        // so that a find wins the very runs the sweep plays. One that hangs is played again.
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
             std::vector<std::pair<int, float>> runs;
             for (int seed = 1; seed <= seeds; ++seed) {
                 if (!plain[static_cast<std::size_t>(seed)]) {
@@ -673,12 +684,6 @@ Check Verify(const Game& game, const std::vector<engine::Json>& steps, int seeds
                     runs.emplace_back(seed, kWideOffset);
                 }
             }
-            return runs;
-        };
-        // A copy forked while another thread of the game held a lock can hang until its
-        // alarm: the runs that gave no answer are played again by a new game.
-        for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            std::vector<std::pair<int, float>> runs = missing();
             if (runs.empty()) {
                 break;
             }
@@ -686,21 +691,20 @@ Check Verify(const Game& game, const std::vector<engine::Json>& steps, int seeds
                 std::fprintf(stderr, "warning: %zu runs at %d fps did not answer; playing again\n",
                              runs.size(), static_cast<int>(fps));
             }
-            TempDir data;
-            LinePipe out;
-            pid_t pid = Boot(at, data.path(), [&](Driver& driver) -> std::optional<engine::Json> {
-                out.CloseReadEnd();
-                Children copies(jobs);
-                for (auto [seed, scale] : runs) {
-                    copies.MakeRoom();
-                    std::fflush(nullptr);
-                    pid_t copy = fork();
-                    if (copy != 0) {
-                        copies.Add(copy);
-                        continue;
-                    }
+            Children copies(jobs);
+            std::deque<TempDir> dataDirs;
+            for (auto [seed, scale] : runs) {
+                copies.MakeRoom();
+                while (auto line = out.Read([] { return false; }, 0)) {
+                    take(*line);
+                }
+                Game at = game;
+                at.fps = fps;
+                at.seed = static_cast<std::uint64_t>(seed);
+                const TempDir& data = dataDirs.emplace_back();
+                LineWriter writer = out.writer();
+                pid_t pid = Boot(at, data.path(), [&, seed, scale](Driver& driver) {
                     alarm(kCopySeconds);
-                    driver.engine().random().Seed(static_cast<std::uint64_t>(seed));
                     if (scale != 1.0F) {
                         HopTuning::Provide(driver.engine(), {scale});
                     }
@@ -709,34 +713,24 @@ Check Verify(const Game& game, const std::vector<engine::Json>& steps, int seeds
                     play.push_back({{"wait", kLastLanding}});
                     driver.Play(
                         std::move(play),
-                        [&out, seed, scale, scene](Driver& d) -> std::optional<engine::Json> {
+                        [writer, seed, scale, scene](Driver& d) -> std::optional<engine::Json> {
                             bool won = Ended(d, scene) == Outcome::Won;
-                            out.Write("V " + std::to_string(seed) + " " +
-                                      (scale != 1.0F ? "wide" : "plain") + " " +
-                                      (won ? "won" : "lost"));
+                            writer.Write("V " + std::to_string(seed) + " " +
+                                         (scale != 1.0F ? "wide" : "plain") + " " +
+                                         (won ? "won" : "lost"));
                             EndCopy(0);
                         });
                     return driver.Next();
-                }
-                copies.WaitAll();
-                EndCopy(0);
-            });
-            out.CloseWriteEnd();
-            Children child(1);
-            child.Add(pid);
-            while (auto line = out.Read([&child] { return child.AnyRunning(); })) {
-                std::istringstream in(*line);
-                std::string tag;
-                int seed = 0;
-                std::string kind;
-                std::string result;
-                if (!(in >> tag >> seed >> kind >> result) || tag != "V" || seed < 1 ||
-                    seed > seeds) {
-                    continue;
-                }
-                (kind == "wide" ? wide : plain)[static_cast<std::size_t>(seed)] = result == "won";
+                });
+                copies.Add(pid);
             }
-            child.WaitAll();
+            while (auto line = out.Read([&copies] { return copies.AnyRunning(); })) {
+                take(*line);
+            }
+            copies.WaitAll();
+            while (auto line = out.Read([] { return false; }, 0)) {
+                take(*line);
+            }
         }
         std::string rate = std::to_string(static_cast<int>(fps));
         for (int seed = 1; seed <= seeds; ++seed) {
