@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <queue>
@@ -162,6 +163,21 @@ Outcome Ended(Driver& d, const std::string& scene) {
 
 std::deque<engine::Json> Queue(const std::vector<engine::Json>& steps) {
     return {steps.begin(), steps.end()};
+}
+
+// Plays a written script to its end, the last hop given time to come down, and writes
+// `answer(won)` before the copy ends.
+std::optional<engine::Json> PlayToTheEnd(Driver& d, const std::vector<engine::Json>& steps,
+                                         const std::string& scene, LineWriter writer,
+                                         std::function<std::string(bool won)> answer) {
+    std::deque<engine::Json> play = Queue(steps);
+    play.push_back({{"wait", kLastLanding}});
+    d.Play(std::move(play),
+           [writer, scene, answer = std::move(answer)](Driver& at) -> std::optional<engine::Json> {
+               writer.Write(answer(Ended(at, scene) == Outcome::Won));
+               EndCopy(0);
+           });
+    return d.Next();
 }
 
 // Plays `moves` from the running state as the search does, then `then`.
@@ -492,16 +508,10 @@ std::optional<engine::Json> SearchRoot::Firm(Driver& driver, const std::vector<M
                 alarm(kCopySeconds);
                 results.CloseReadEnd();
                 driver.engine().random().Seed(static_cast<std::uint64_t>(seed));
-                std::deque<engine::Json> play = Queue(steps);
-                play.push_back({{"wait", kLastLanding}});
                 // The pipe goes with the copy, as in Expand.
-                auto answer = [pipe, writer, scene](Driver& d) -> std::optional<engine::Json> {
-                    bool won = Ended(d, scene) == Outcome::Won;
-                    writer.Write(won ? "F won" : "F lost");
-                    EndCopy(0);
-                };
-                driver.Play(std::move(play), answer);
-                return driver.Next();
+                return PlayToTheEnd(driver, steps, scene, writer, [pipe](bool won) {
+                    return std::string(won ? "F won" : "F lost");
+                });
             }
             copies.Add(pid);
             if (settings_.jobs == 1) {
@@ -708,19 +718,10 @@ Check Verify(const Game& game, const std::vector<engine::Json>& steps, int seeds
                     if (scale != 1.0F) {
                         HopTuning::Provide(driver.engine(), {scale});
                     }
-                    // The last hop of a script may still be in the air when it ends.
-                    std::deque<engine::Json> play = Queue(steps);
-                    play.push_back({{"wait", kLastLanding}});
-                    driver.Play(
-                        std::move(play),
-                        [writer, seed, scale, scene](Driver& d) -> std::optional<engine::Json> {
-                            bool won = Ended(d, scene) == Outcome::Won;
-                            writer.Write("V " + std::to_string(seed) + " " +
-                                         (scale != 1.0F ? "wide" : "plain") + " " +
-                                         (won ? "won" : "lost"));
-                            EndCopy(0);
-                        });
-                    return driver.Next();
+                    return PlayToTheEnd(driver, steps, scene, writer, [seed, scale](bool won) {
+                        return "V " + std::to_string(seed) + " " +
+                               (scale != 1.0F ? "wide" : "plain") + " " + (won ? "won" : "lost");
+                    });
                 });
                 copies.Add(pid);
             }
